@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds pilotedit and runs every test.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/scripts/deps.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool x11-utils
+
+build_tree "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir "$ROOT/build" --output-on-failure -j2

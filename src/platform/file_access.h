@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace pilotedit::platform {
+
+// Reads at most maxBytes from the start of a file. File failures raise the
+// classic file error numbers (53, 76, 70, 75, 57) with a description that
+// names the file and the system's reason.
+std::vector<std::uint8_t> readFileHead(const QString& path, std::size_t maxBytes);
+
+// Copies a file to destination through a temporary file renamed into
+// place, so a failed copy leaves an earlier file of that name intact.
+void copyFileReplacing(const QString& source, const QString& destination);
+
+// Replaces a file atomically with its current content, the given bytes
+// laid over its first offsets (the file grows if it is shorter, and a
+// longer file keeps its tail). Permissions are kept and a symbolic link is
+// written through to its target. On failure the file is unchanged and no
+// temporary file is left.
+void overlayFileStart(const QString& path, const std::vector<std::uint8_t>& bytes);
+
+// The steps of the two writers above, for fault injection in tests.
+enum class WriteStep {
+    BackupOpen,
+    BackupWrite,
+    BackupCommit,
+    SaveOpen,
+    SaveWrite,
+    SaveFlush,
+    SaveCommit,
+};
+
+// Called before each step; a non-zero errno value makes the step fail as
+// if the system had returned that error. Tests may also end the process
+// here to model a crash part-way through. An empty function injects nothing.
+using WriteFaultHook = std::function<int(WriteStep)>;
+void setWriteFaultHook(WriteFaultHook hook);
+
+// Maps a system errno value to our run-time error number.
+int errorNumberForErrno(int errnoValue);
+
+} // namespace pilotedit::platform

@@ -1,0 +1,48 @@
+#include "savedata/save_image.h"
+
+#include <algorithm>
+
+#include "errors/runtime_error.h"
+
+namespace pilotedit {
+
+namespace {
+void checkSlot(int index)
+{
+    if (index < 0 || index > SaveImage::kLastSlot)
+        raiseError(ErrorNumber::SubscriptOutOfRange);
+}
+} // namespace
+
+std::uint8_t SaveImage::slot(int index) const
+{
+    checkSlot(index);
+    return m_slots[static_cast<std::size_t>(index)];
+}
+
+void SaveImage::setSlot(int index, int value)
+{
+    checkSlot(index);
+    if (value < 0 || value > 255)
+        raiseError(ErrorNumber::Overflow);
+    m_slots[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value);
+}
+
+void SaveImage::load(const std::uint8_t* data, std::size_t size)
+{
+    const std::size_t taken = std::min(size, kReadLimit);
+    std::copy(data, data + taken, m_slots.begin() + 1);
+    if (size >= kReadLimit) {
+        // The byte loop counts one past the last slot before it stops.
+        m_fileLength = kLastSlot + 1;
+        raiseError(ErrorNumber::SubscriptOutOfRange);
+    }
+    m_fileLength = static_cast<std::int16_t>(taken);
+}
+
+std::vector<std::uint8_t> SaveImage::fileBytes() const
+{
+    return {m_slots.begin() + 1, m_slots.begin() + 1 + m_fileLength};
+}
+
+} // namespace pilotedit
