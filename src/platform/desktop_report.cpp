@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "errors/fatal_report.h"
 
 namespace pilotedit::platform {
 
@@ -18,13 +17,18 @@ void showCriticalBox(const QString& title, const QString& text)
     box.exec();
 }
 
-void installDesktopErrorReport()
+ReportHooks desktopReportHooks()
 {
     ReportHooks hooks;
     hooks.showBox = [](const std::string& text) {
         showCriticalBox(QStringLiteral("Error"), QString::fromStdString(text));
     };
-    setReportHooks(std::move(hooks));
+    return hooks;
+}
+
+void installDesktopErrorReport()
+{
+    setReportHooks(desktopReportHooks());
 }
 
 } // namespace pilotedit::platform
