@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "errors/runtime_error.h"
+#include "error_of.h"
 #include "save_fixture.h"
 #include "savedata/pilot_record.h"
 #include "savedata/save_image.h"
@@ -10,17 +10,6 @@
 using namespace pilotedit;
 
 namespace {
-int errorOf(const std::function<void()>& action, std::string* description = nullptr)
-{
-    try {
-        action();
-    } catch (const RuntimeError& e) {
-        if (description)
-            *description = e.description();
-        return e.number();
-    }
-    return 0;
-}
 
 using Bytes = std::vector<std::uint8_t>;
 } // namespace

@@ -1,22 +1,11 @@
 #include <QtTest>
 
-#include "errors/runtime_error.h"
+#include "error_of.h"
 #include "save_fixture.h"
 #include "savedata/save_image.h"
 
 using namespace pilotedit;
 
-namespace {
-int errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
 
 class TestSaveImage : public QObject
 {
