@@ -10,7 +10,6 @@
 using namespace pilotedit;
 
 namespace {
-
 using Bytes = std::vector<std::uint8_t>;
 } // namespace
 

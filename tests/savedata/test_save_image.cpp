@@ -6,7 +6,6 @@
 
 using namespace pilotedit;
 
-
 class TestSaveImage : public QObject
 {
     Q_OBJECT
