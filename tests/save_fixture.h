@@ -34,7 +34,7 @@ inline std::vector<std::uint8_t> makeSave(std::size_t size, int markerOffset = 1
     if (markerOffset < 0)
         return bytes;
     auto put = [&](int distance, int value) {
-        const auto at = static_cast<std::size_t>(markerOffset + distance);
+        const auto at = static_cast<std::size_t>(markerOffset) + static_cast<std::size_t>(distance);
         if (at < size)
             bytes[at] = static_cast<std::uint8_t>(value);
     };
