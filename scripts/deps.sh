@@ -32,3 +32,8 @@ build_tree() {
     fi
     cmake --build "$dir" -j2
 }
+
+# What the reliability checks need: clang with its sanitizer and libFuzzer
+# runtimes, the symbolizer for readable reports, clang-tidy, and Python for
+# the fuzz seed corpus.
+CHECK_PACKAGES=(clang libclang-rt-14-dev llvm-14 clang-tidy python3)
