@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""Draws pilotedit's own art: the window banner and the program icon.
+
+Writes resources/banner.bmp (279 x 66, 24-bit, uncompressed, black border
+and ten black rows at the bottom so it blends into the black window) and
+resources/pilotedit.ico (32 x 32, 256 colours). Standard library only; the
+output is committed, run this again after changing a drawing.
+"""
+
+import math
+import os
+import struct
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "resources")
+
+# A 5 x 7 pixel font for the few letters the banner needs.
+FONT = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
+    "I": ["11111", "00100", "00100", "00100", "00100", "00100", "11111"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "V": ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
+    " ": ["00000"] * 7,
+}
+
+
+class Rng:
+    """A small linear congruential generator, so the art is the same on every run."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def next(self):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return self.state
+
+    def below(self, n):
+        return self.next() % n
+
+
+def clamp(v):
+    return max(0, min(255, int(round(v))))
+
+
+def mix(a, b, t):
+    return tuple(clamp(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def text_width(text, scale):
+    return len(text) * 6 * scale - scale
+
+
+def draw_text(pixels, text, x0, y0, scale, colour_at):
+    for index, ch in enumerate(text):
+        glyph = FONT[ch]
+        for gy, row in enumerate(glyph):
+            for gx, bit in enumerate(row):
+                if bit != "1":
+                    continue
+                for dy in range(scale):
+                    for dx in range(scale):
+                        x = x0 + (index * 6 + gx) * scale + dx
+                        y = y0 + gy * scale + dy
+                        if 0 <= x < len(pixels[0]) and 0 <= y < len(pixels):
+                            pixels[y][x] = colour_at(x, y, gy * scale + dy, 7 * scale)
+
+
+def banner():
+    width, height = 279, 66
+    art_bottom = height - 10  # the lowest ten rows stay black
+    top, bottom = (10, 14, 52), (0, 0, 0)
+    pixels = []
+    for y in range(height):
+        t = min(1.0, y / (art_bottom - 1)) ** 0.8
+        pixels.append([mix(top, bottom, t) for _ in range(width)])
+
+    rng = Rng(1999)
+    for _ in range(140):
+        x, y = rng.below(width), rng.below(art_bottom)
+        level = 90 + rng.below(166)
+        tint = rng.below(3)
+        star = (level, level, min(255, level + 30)) if tint == 0 else (level, level, level)
+        pixels[y][x] = star
+
+    # A planet rising at the right, lit from the upper left.
+    cx, cy, r = 248, 64, 40
+    for y in range(art_bottom):
+        for x in range(width):
+            d = math.hypot(x - cx, y - cy)
+            if d <= r:
+                shade = max(0.0, 1.0 - ((x - (cx - 20)) ** 2 + (y - (cy - 30)) ** 2) ** 0.5 / (r * 1.6))
+                pixels[y][x] = mix((6, 10, 30), (70, 110, 190), shade)
+            elif d <= r + 2:
+                pixels[y][x] = mix(pixels[y][x], (90, 150, 255), 0.55 if d <= r + 1 else 0.25)
+
+    title = "PILOT EDITOR"
+    scale = 3
+    tx = 14
+    ty = 8
+
+    def gold(_x, _y, row, rows):
+        return mix((255, 236, 140), (232, 120, 24), row / (rows - 1))
+
+    def shadow(_x, _y, _row, _rows):
+        return (0, 0, 0)
+
+    draw_text(pixels, title, tx + 2, ty + 2, scale, shadow)
+    draw_text(pixels, title, tx, ty, scale, gold)
+
+    subtitle = "FOR STARLANCER SAVES"
+    draw_text(pixels, subtitle, tx + 1, ty + 7 * scale + 8, 1, lambda *_: (150, 190, 255))
+
+    # A thin streak under the title, fading out to the right.
+    for x in range(tx, tx + text_width(title, scale)):
+        fade = 1.0 - (x - tx) / text_width(title, scale)
+        y = ty + 7 * scale + 4
+        pixels[y][x] = mix(pixels[y][x], (232, 120, 24), 0.8 * fade)
+
+    for y in range(height):
+        for x in range(width):
+            if y >= art_bottom or x in (0, width - 1) or y in (0, height - 1):
+                pixels[y][x] = (0, 0, 0)
+    return width, height, pixels
+
+
+def write_bmp(path, width, height, pixels):
+    row_size = (width * 3 + 3) // 4 * 4
+    image_size = row_size * height
+    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + image_size, 0, 0, 14 + 40)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, image_size, 3780, 3780, 0, 0)
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = b"".join(struct.pack("BBB", b, g, r) for (r, g, b) in pixels[y])
+        rows.append(row + b"\0" * (row_size - len(row)))
+    with open(path, "wb") as out:
+        out.write(header + info + b"".join(rows))
+
+
+def icon():
+    """A delta-wing fighter over a dark blue disc; None marks transparent pixels."""
+    size = 32
+    pixels = [[None] * size for _ in range(size)]
+    c = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x - c, y - c)
+            if d <= 15.5:
+                t = d / 15.5
+                pixels[y][x] = mix((30, 50, 120), (4, 6, 24), t)
+                if d > 14.5:
+                    pixels[y][x] = (90, 150, 255)
+    rng = Rng(7)
+    for _ in range(14):
+        x, y = rng.below(size), rng.below(size)
+        if pixels[y][x] is not None and math.hypot(x - c, y - c) < 13:
+            pixels[y][x] = (200, 200, 230)
+
+    # The fighter: nose at the top, wings swept back, two engines.
+    nose_y, tail_y = 4, 25
+    for y in range(nose_y, tail_y + 1):
+        t = (y - nose_y) / (tail_y - nose_y)
+        half = 1 + t * 10
+        for x in range(size):
+            dx = abs(x - c)
+            if dx <= half:
+                body = mix((250, 250, 255), (140, 150, 175), dx / max(half, 1))
+                if dx <= 1.5 and y < nose_y + 9:
+                    body = (60, 140, 230)  # the canopy
+                pixels[y][x] = body
+    for x in (12, 13, 18, 19):
+        for y in (26, 27):
+            pixels[y][x] = (255, 170, 40) if y == 26 else (255, 90, 20)
+    return size, pixels
+
+
+def write_ico(path, size, pixels):
+    colours = []
+    for row in pixels:
+        for p in row:
+            if p is not None and p not in colours:
+                colours.append(p)
+    if len(colours) > 255:
+        raise SystemExit("icon uses more than 255 colours")
+    palette = [(0, 0, 0)] + colours  # entry 0 stands for the transparent pixels
+    palette += [(0, 0, 0)] * (256 - len(palette))
+    index = {colour: i for i, colour in enumerate(palette) if i > 0}
+
+    xor_rows = []
+    and_rows = []
+    for y in range(size - 1, -1, -1):
+        row = pixels[y]
+        xor_rows.append(bytes(0 if p is None else index[p] for p in row))
+        bits = 0
+        for x, p in enumerate(row):
+            if p is None:
+                bits |= 1 << (31 - x)
+        and_rows.append(struct.pack(">I", bits))
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 8, 0,
+                       size * size + 4 * size, 0, 0, 256, 0)
+    body = info + b"".join(struct.pack("BBBB", b, g, r, 0) for (r, g, b) in palette)
+    body += b"".join(xor_rows) + b"".join(and_rows)
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 1, 8, len(body), 6 + 16)
+    with open(path, "wb") as out:
+        out.write(directory + entry + body)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    width, height, pixels = banner()
+    write_bmp(os.path.join(OUT, "banner.bmp"), width, height, pixels)
+    size, icon_pixels = icon()
+    write_ico(os.path.join(OUT, "pilotedit.ico"), size, icon_pixels)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,127 @@
+#include "platform/controls.h"
+
+#include <QSignalBlocker>
+
+#include "errors/runtime_error.h"
+
+namespace pilotedit::platform {
+
+ComboList::ComboList(QWidget* parent)
+    : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // The completer and the line edit's editingFinished would both pick an
+    // item from what was typed and report it as a choice; typing must not
+    // choose anything.
+    setCompleter(nullptr);
+    disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
+    disconnect(lineEdit(), SIGNAL(returnPressed()), this, nullptr);
+    connect(this, &QComboBox::activated, this, [this](int) { runClick(); });
+}
+
+void ComboList::Clear()
+{
+    const QSignalBlocker blocker(this);
+    clear();
+    clearEditText();
+    m_newIndex = -1;
+}
+
+void ComboList::AddItem(const QString& text)
+{
+    const QSignalBlocker blocker(this);
+    const int before = currentIndex();
+    addItem(text, QVariant::fromValue<std::int32_t>(0));
+    // Qt selects the first item added to an empty list; the list must stay
+    // without a selection.
+    if (currentIndex() != before)
+        setCurrentIndex(before);
+    m_newIndex = count() - 1;
+}
+
+std::int32_t ComboList::ItemData(int index) const
+{
+    if (index < 0 || index >= count())
+        raiseError(ControlError::InvalidArrayIndex, "Invalid property array index");
+    return itemData(index).value<std::int32_t>();
+}
+
+void ComboList::SetItemData(int index, std::int32_t code)
+{
+    if (index < 0 || index >= count())
+        raiseError(ControlError::InvalidArrayIndex, "Invalid property array index");
+    setItemData(index, QVariant::fromValue<std::int32_t>(code));
+}
+
+void ComboList::SetListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        raiseError(ControlError::InvalidPropertyValue, "Invalid property value");
+    {
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(index);
+    }
+    runClick();
+}
+
+void ComboList::runClick()
+{
+    if (m_click)
+        m_click();
+}
+
+TextBox::TextBox(QWidget* parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this](const QString&) { runChange(); });
+}
+
+void TextBox::SetText(const QString& text)
+{
+    {
+        const QSignalBlocker blocker(this);
+        setText(text);
+    }
+    runChange();
+}
+
+void TextBox::runChange()
+{
+    if (m_change)
+        m_change();
+}
+
+OptionButton::OptionButton(const QString& caption, QWidget* parent)
+    : QRadioButton(caption, parent)
+{
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on)
+            runClick();
+    });
+}
+
+void OptionButton::SetValue(bool selected)
+{
+    {
+        const QSignalBlocker blocker(this);
+        if (selected) {
+            setChecked(true);
+        } else {
+            // An exclusive button cannot be cleared while it is exclusive.
+            setAutoExclusive(false);
+            setChecked(false);
+            setAutoExclusive(true);
+        }
+    }
+    if (selected)
+        runClick();
+}
+
+void OptionButton::runClick()
+{
+    if (m_click)
+        m_click();
+}
+
+} // namespace pilotedit::platform
