@@ -41,8 +41,8 @@ Int toIntegral(const QString& text)
 
 std::optional<double> numberValue(const QString& text)
 {
-    int i = 0;
-    const int n = text.size();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
     while (i < n && isBlank(text[i]))
         ++i;
 
