@@ -21,8 +21,9 @@ ensure_packages() {
 
 # What a plain build needs.
 # libxcb1-dev: the window keeps itself off the task bar on X11.
-# fonts-dejavu-extra: the narrow 8-point face the window is laid out for.
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-extra)
+# fonts-urw-base35: Nimbus Sans, the narrow 8-point face the window is
+# laid out for.
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-urw-base35)
 
 # Configures (once) and builds the tree in $1 with the compiler and extra
 # CMake arguments given after it.

@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QFocusEvent>
 #include <QSignalBlocker>
 
 #include "errors/runtime_error.h"
@@ -116,6 +117,26 @@ void OptionButton::SetValue(bool selected)
     }
     if (selected)
         runClick();
+}
+
+void OptionButton::focusInEvent(QFocusEvent* event)
+{
+    // Qt enters the group at whichever button comes first in the focus
+    // chain; the desktop convention is the selected one.
+    const bool byTab =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byTab && !isChecked() && autoExclusive() && parentWidget() != nullptr) {
+        const auto siblings =
+            parentWidget()->findChildren<OptionButton*>(Qt::FindDirectChildrenOnly);
+        for (OptionButton* sibling : siblings) {
+            if (sibling != this && sibling->autoExclusive() && sibling->isChecked()
+                && sibling->isEnabled() && sibling->isVisible()) {
+                sibling->setFocus(event->reason());
+                return;
+            }
+        }
+    }
+    QRadioButton::focusInEvent(event);
 }
 
 void OptionButton::runClick()

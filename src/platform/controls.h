@@ -79,7 +79,8 @@ private:
 };
 
 // One of a pair of option buttons on the same parent: selecting one clears
-// the other. Its Click handler runs whenever it becomes selected.
+// the other. Its Click handler runs whenever it becomes selected. The pair
+// is one Tab stop, entered at the selected button.
 class OptionButton : public QRadioButton
 {
     Q_OBJECT
@@ -92,6 +93,9 @@ public:
     // True selects the button, clears its partner and runs the Click
     // handler; False clears it and runs nothing.
     void SetValue(bool selected);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void runClick();

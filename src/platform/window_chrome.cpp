@@ -32,7 +32,7 @@ QFont dialogFont()
     QFont font;
     // Narrow faces first: the captions were laid out for a narrow 8-point
     // dialog font and are cut off at their boxes' edges.
-    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Nimbus Sans"),
+    font.setFamilies({QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans Condensed"),
                       QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
