@@ -83,7 +83,7 @@ public:
 
     QString writeSave(const QString& name, const std::vector<std::uint8_t>& bytes)
     {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write(toBytes(bytes));
@@ -99,7 +99,7 @@ public:
 
     QString openFixture(const PilotFields& fields = {}, const QString& name = "save.iff")
     {
-        const QString path = writeSave(name, makeSave(600, kMarkerOffset, fields));
+        QString path = writeSave(name, makeSave(600, kMarkerOffset, fields));
         open(path);
         return path;
     }

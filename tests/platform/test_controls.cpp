@@ -412,7 +412,7 @@ void TestControls::optionButtons()
     QCOMPARE(clicks.last(), QStringLiteral("male"));
 
     // A write of False clears without an event.
-    const int before = clicks.size();
+    const qsizetype before = clicks.size();
     male->SetValue(false);
     QVERIFY(!male->Value());
     QVERIFY(!female->Value());
