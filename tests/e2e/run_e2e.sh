@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# End-to-end run of the real program on a private X server: opens a save
+# through the real file dialog by keyboard, changes the rank with the arrow
+# key, types a kills count, saves, and checks the bytes on disk and the
+# backup; then OK must end the program with status 0.
+#
+#   run_e2e.sh PILOTEDIT [SCREENSHOT.png]
+#
+# With a second argument it also saves a picture of the window with the
+# save open. Exits 77 (skipped) when xvfb-run or xdotool is missing.
+set -euo pipefail
+
+BIN=$(readlink -f "$1")
+SHOT=${2:+$(readlink -f "$2")}
+
+for tool in xvfb-run xdotool xauth; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+if [ -n "$SHOT" ] && ! command -v import >/dev/null; then
+    echo "FAIL: a screenshot needs ImageMagick's import"
+    exit 1
+fi
+
+if [ -z "${PILOTEDIT_E2E_INNER:-}" ]; then
+    exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY PILOTEDIT_E2E_INNER=1 \
+        xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+WORK=$(mktemp -d)
+PID=
+cleanup() {
+    if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null; then
+        kill "$PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Set PILOTEDIT_E2E_FAILURE_SHOT to a .png path to see the screen on a failure.
+fail() {
+    echo "FAIL: $*"
+    if [ -n "${PILOTEDIT_E2E_FAILURE_SHOT:-}" ]; then
+        import -window root "$PILOTEDIT_E2E_FAILURE_SHOT" || true
+    fi
+    exit 1
+}
+
+# A 600-byte save: filler without any "|", the marker at offset 100 and the
+# pilot's fields after it.
+SAVE="$WORK/PILOT.IFF"
+put() { # offset value
+    printf "$(printf '\\%03o' "$2")" | dd of="$SAVE" bs=1 seek="$1" conv=notrunc status=none
+}
+byte_at() { # file offset
+    od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '
+}
+head -c 600 /dev/zero | tr '\0' 'A' >"$SAVE"
+put 100 124 # marker
+put 101 5   # mission 05
+put 137 3   # rank Captain
+put 141 1   # access Silver
+put 145 210 # kills 1234, low byte
+put 146 4   #   high byte
+put 433 1   # difficulty Medium
+put 435 0   # male
+cp "$SAVE" "$WORK/original"
+
+key() {
+    xdotool key --delay 60 "$@"
+    sleep 0.3
+}
+wait_for() { # description, command...
+    local what=$1
+    shift
+    for _ in $(seq 1 100); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "timed out waiting for $what"
+}
+window_of() { # name pattern
+    xdotool search --all --onlyvisible --pid "$PID" --name "$1" 2>/dev/null | head -n1
+}
+main_shown() { [ -n "$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n1)" ]; }
+dialog_shown() { [ -n "$(window_of '^Open$')" ]; }
+
+cd "$WORK"
+"$BIN" >"$WORK/stdout" 2>"$WORK/stderr" &
+PID=$!
+
+wait_for "the window" main_shown
+MAIN=$(xdotool search --onlyvisible --pid "$PID" | head -n1)
+sleep 0.5
+xdotool windowfocus --sync "$MAIN"
+sleep 0.3
+
+# "Open File" has the focus when the window opens.
+key space
+wait_for "the open dialog" dialog_shown
+DIALOG=$(window_of '^Open$')
+xdotool windowfocus --sync "$DIALOG"
+sleep 0.5
+xdotool type --delay 30 "$SAVE"
+sleep 0.3
+# The file name box may first close its completion list.
+for _ in 1 2 3; do
+    key Return
+    dialog_shown || break
+done
+dialog_shown && fail "the open dialog did not take the file"
+
+xdotool windowfocus --sync "$MAIN"
+sleep 0.5
+if [ -n "$SHOT" ]; then
+    import -window root "$WORK/root.png"
+    eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SHOT"
+fi
+
+# Tab to the rank list (after "Save File", "OK" and the mission list) and
+# take the next rank.
+key Tab Tab Tab Tab
+key Down
+# On through the access level to the kills box, which selects its text.
+key Tab Tab
+xdotool type --delay 60 "4321"
+sleep 0.3
+# Difficulty, the pilot model, "Open File", then "Save File".
+key Tab Tab Tab Tab
+key space
+
+wait_for "the backup" test -f "$WORK/PILOT.BKP"
+sleep 0.5
+cmp -s "$WORK/PILOT.BKP" "$WORK/original" || fail "the backup differs from the file as it was"
+[ "$(byte_at "$SAVE" 137)" = 4 ] || fail "rank byte is $(byte_at "$SAVE" 137), expected 4"
+[ "$(byte_at "$SAVE" 146)" = 16 ] || fail "kills high byte is $(byte_at "$SAVE" 146), expected 16"
+[ "$(byte_at "$SAVE" 145)" = 225 ] || fail "kills low byte is $(byte_at "$SAVE" 145), expected 225"
+# Every other byte is as it was.
+{ cmp -l "$WORK/original" "$SAVE" || true; } | awk '{print $1 - 1}' | tr '\n' ' ' >"$WORK/changed"
+[ "$(cat "$WORK/changed")" = "137 145 146 " ] || fail "changed offsets: $(cat "$WORK/changed")"
+[ "$(stat -c %s "$SAVE")" = 600 ] || fail "the save changed its size"
+
+# "OK" follows "Save File" and ends the program at once.
+key Tab
+key space
+for _ in $(seq 1 50); do
+    kill -0 "$PID" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$PID" 2>/dev/null && fail "OK did not end the program"
+set +e
+wait "$PID"
+STATUS=$?
+set -e
+PID=
+[ "$STATUS" = 0 ] || fail "exit status $STATUS; stderr: $(cat "$WORK/stderr")"
+if grep -v "XDG_RUNTIME_DIR" "$WORK/stderr" >"$WORK/messages"; then
+    echo "The program wrote:"
+    cat "$WORK/messages"
+fi
+
+echo "PASS: opened, edited, saved with a backup, and closed with status 0"
