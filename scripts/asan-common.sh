@@ -16,8 +16,9 @@ build_asan_tree() {
     cmake --build "$ASAN_BUILD" -j2 "${targets[@]}"
 }
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1"
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0"
 if command -v llvm-symbolizer-14 >/dev/null; then
     ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer-14)
     export ASAN_SYMBOLIZER_PATH

@@ -8,3 +8,10 @@ ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool x11-utils
 
 build_tree "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$ROOT/build" --output-on-failure -j2
+
+# Reliability checks: the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, clang-tidy over our sources, and a timed fuzz
+# run (FUZZ_SECONDS, default 60).
+"$ROOT/scripts/check-asan.sh"
+"$ROOT/scripts/check-tidy.sh"
+"$ROOT/scripts/check-fuzz.sh"
