@@ -58,7 +58,24 @@ void parsePilotRecord(const SaveImage& image, std::int16_t& markerPos, PilotValu
                    "it is not a Starlancer save");
     }
     markerPos = static_cast<std::int16_t>(found);
-    decodePilotRecord(image, markerPos, values);
+    try {
+        decodePilotRecord(image, markerPos, values);
+    } catch (const RuntimeError& e) {
+        // Same numbers, told in the player's terms.
+        if (e.number() == ErrorNumber::SubscriptOutOfRange) {
+            raiseError(e.number(),
+                       "Subscript out of range: the pilot record would end past the "
+                       "2000-byte limit (its \"|\" marker is at offset "
+                       + std::to_string(markerPos - 1) + "); it is not a Starlancer save");
+        }
+        if (e.number() == ErrorNumber::Overflow) {
+            raiseError(e.number(),
+                       "Overflow: the confirmed kills cannot be read (their high byte is "
+                       + std::to_string(image.slot(markerPos + FieldDistance::KillsHigh))
+                       + ", at most 127 is allowed); the file is damaged or not a Starlancer save");
+        }
+        throw;
+    }
     if (markerPos + FieldDistance::PilotModel > image.fileLength()) {
         raiseError(ErrorNumber::NotASaveFile,
                    "The pilot record is cut short: the file ends "

@@ -35,7 +35,9 @@ void SaveImage::load(const std::uint8_t* data, std::size_t size)
     if (size >= kReadLimit) {
         // The byte loop counts one past the last slot before it stops.
         m_fileLength = kLastSlot + 1;
-        raiseError(ErrorNumber::SubscriptOutOfRange);
+        raiseError(ErrorNumber::SubscriptOutOfRange,
+                   "Subscript out of range: the file is too large for a Starlancer save "
+                   "(2000 bytes or more; a save has at most 1999)");
     }
     m_fileLength = static_cast<std::int16_t>(taken);
 }
