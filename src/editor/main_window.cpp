@@ -115,7 +115,7 @@ void MainWindow::createControls()
                           kClientHeight);
     m_client->setAutoFillBackground(true);
     setColours(m_client, {{QPalette::Window, kBlack}});
-    m_client->installEventFilter(this);
+    //XX m_client->installEventFilter(this);
 
     auto label = [this](const char* name, const QString& caption, QRect geometry,
                         const QColor& colour) {
@@ -303,6 +303,24 @@ bool MainWindow::ReadFile()
     return pilotedit::ReadFile(m_image, CommonDialog1->FileName());
 }
 
+namespace {
+
+// Selects the list row of a code read from the save. A code with no row
+// keeps the list's own error number, told in the player's terms.
+void selectCode(ComboList* list, int code, const char* what)
+{
+    try {
+        list->SetListIndex(code);
+    } catch (const RuntimeError& e) {
+        raiseError(e.number(),
+                   e.description() + ": the save holds " + what + " code " + std::to_string(code)
+                       + ", which is not in the " + what
+                       + " list; the file is damaged or not a Starlancer save");
+    }
+}
+
+} // namespace
+
 bool MainWindow::ParseFile()
 {
     return trapErrors("ParseFile", [&] {
@@ -314,9 +332,9 @@ bool MainWindow::ParseFile()
             if (cboMission->ItemData(i) == m_values.missionCode)
                 cboMission->SetListIndex(i);
         }
-        cboRank->SetListIndex(m_values.rankCode);
-        cboAccess->SetListIndex(m_values.accessCode);
-        cboDifficulty->SetListIndex(m_values.difficultyCode);
+        selectCode(cboRank, m_values.rankCode, "rank");
+        selectCode(cboAccess, m_values.accessCode, "access level");
+        selectCode(cboDifficulty, m_values.difficultyCode, "difficulty");
         txtKills->SetText(QString::number(m_values.kills));
         if (m_values.pilotModel == 0)
             opMale->SetValue(true);
