@@ -115,7 +115,7 @@ void MainWindow::createControls()
                           kClientHeight);
     m_client->setAutoFillBackground(true);
     setColours(m_client, {{QPalette::Window, kBlack}});
-    //XX m_client->installEventFilter(this);
+    m_client->installEventFilter(this);
 
     auto label = [this](const char* name, const QString& caption, QRect geometry,
                         const QColor& colour) {
