@@ -167,6 +167,11 @@ private slots:
     void killsEdits();
     void killsTypedKeyByKey();
 
+    void listHandlersReportTheirOwnName_data();
+    void listHandlersReportTheirOwnName();
+    void dragByBackground_data();
+    void dragByBackground();
+
     void saveAndBackup();
     void saveBeforeAnyOpen();
     void saveFailureReported();
@@ -886,6 +891,72 @@ void TestMainWindow::killsTypedKeyByKey()
     QCOMPARE(h.imageByte(46), 9);
     QCOMPARE(h.imageByte(45), 196);
     QVERIFY(!catcher.reported());
+}
+
+void TestMainWindow::listHandlersReportTheirOwnName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("module");
+
+    QTest::newRow("mission") << "cboMission" << "cboMission_Click";
+    QTest::newRow("rank") << "cboRank" << "cboRank_Click";
+    QTest::newRow("access") << "cboAccess" << "cboAccess_Click";
+    QTest::newRow("difficulty") << "cboDifficulty" << "cboDifficulty_Click";
+}
+
+void TestMainWindow::listHandlersReportTheirOwnName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, module);
+
+    ReportCatcher catcher;
+    Harness h;
+    h.openFixture();
+    QVERIFY(h.showActive());
+    // An item code beyond 16 bits cannot be stored: overflow in the handler.
+    ComboList* list = h.list(qPrintable(name));
+    list->SetItemData(1, 70000);
+    list->setFocus();
+    list->SetListIndex(0);
+    QTest::keyClick(list, Qt::Key_Down);
+
+    QCOMPARE(catcher.boxes, 1);
+    QCOMPARE(QString::fromStdString(catcher.number()), QStringLiteral("6"));
+    QCOMPARE(QString::fromStdString(catcher.module()), module);
+}
+
+void TestMainWindow::dragByBackground_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QPoint>("at");
+
+    QTest::newRow("black background") << "clientArea" << QPoint(5, 150);
+    QTest::newRow("a caption") << "Label2" << QPoint(5, 5);
+    QTest::newRow("the banner") << "Image1" << QPoint(100, 30);
+}
+
+void TestMainWindow::dragByBackground()
+{
+    QFETCH(QString, target);
+    QFETCH(QPoint, at);
+
+    Harness h;
+    QVERIFY(h.showActive());
+    QWidget* widget = h.control(qPrintable(target));
+    QVERIFY(widget != nullptr);
+    const QPoint start = h.window->pos();
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseMove(widget, at + QPoint(40, 25));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at + QPoint(40, 25));
+    QTRY_COMPARE(h.window->pos(), start + QPoint(40, 25));
+
+    // A control keeps its clicks: pressing a button does not move the window.
+    const QPoint after = h.window->pos();
+    QWidget* button = h.control("cmdSave");
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(button, QPoint(45, 30));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(45, 30));
+    QCOMPARE(h.window->pos(), after);
 }
 
 void TestMainWindow::saveAndBackup()
