@@ -1,17 +1,29 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/command_line.h"
 #include "editor/main_window.h"
 #include "platform/desktop_report.h"
+#include "platform/window_chrome.h"
 
 int main(int argc, char* argv[])
 {
+    pilotedit::app::describeApplication();
+    // --help and --version answer before any display is opened.
+    pilotedit::app::answerWithoutDisplay(argc, argv);
+
     QApplication app(argc, argv);
     pilotedit::platform::installDesktopErrorReport();
+    const QString file = pilotedit::app::fileArgument(QApplication::arguments());
+    // The look before the window: a window made first would load the
+    // default font as well as the dialog font.
+    pilotedit::platform::applyDesktopLook();
 
     pilotedit::MainWindow window;
     QApplication::setWindowIcon(window.windowIcon());
     window.show();
     window.activateWindow();
+    if (!file.isEmpty())
+        pilotedit::app::openCommandLineFile(window, file);
     return QApplication::exec();
 }

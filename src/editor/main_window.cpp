@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@
 
 #include <limits>
 
+#include "editor/file_drop.h"
 #include "errors/error_trap.h"
 #include "errors/runtime_error.h"
 #include "platform/controls.h"
@@ -77,6 +79,15 @@ void fillList(ComboList* list, const std::array<CodeEntry, N>& table)
     }
 }
 
+// Reads one of our own pictures in its known format. Left to guess, Qt
+// would load every image plugin to ask it about the file.
+QPixmap loadArt(const char* path, const char* format)
+{
+    QImageReader reader(QString::fromLatin1(path), format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 // A caption's text as a screen reader should say it: "Rank", not "Rank:".
 QString spokenCaption(const QLabel* label)
 {
@@ -95,13 +106,14 @@ MainWindow::MainWindow(QWidget* parent)
     platform::applyDesktopLook();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
-    setWindowIcon(QIcon(QStringLiteral(":/pilotedit.ico")));
+    setWindowIcon(QIcon(loadArt(":/pilotedit.ico", "ico")));
     setFixedSize(kClientWidth + 2 * platform::kDialogFrameWidth,
                  kClientHeight + 2 * platform::kDialogFrameWidth);
 
     m_endProgram = [](int status) { QCoreApplication::exit(status); };
 
     createControls();
+    new FileDrop(this);
     Form_Load();
 }
 
@@ -196,7 +208,7 @@ void MainWindow::createControls()
 
     Image1 = new QLabel(m_client);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QPixmap banner(QStringLiteral(":/banner.bmp"));
+    const QPixmap banner = loadArt(":/banner.bmp", "bmp");
     Image1->setPixmap(banner);
     Image1->setGeometry(QRect(QPoint(375 / kTwipsPerPixel, 90 / kTwipsPerPixel), banner.size()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
