@@ -11,6 +11,14 @@ install(FILES ${PILOTEDIT_DATA_DIR}/${PILOTEDIT_APP_ID}.desktop
 install(FILES ${PILOTEDIT_DATA_DIR}/${PILOTEDIT_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The window's 32 px icon and larger renditions of the same art
+# (scripts/make_art.py), named after the application id.
+foreach(size 32 64 128 256)
+    install(FILES ${PILOTEDIT_DATA_DIR}/icons/pilotedit-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${PILOTEDIT_APP_ID}.png)
+endforeach()
+
 # Man pages ship compressed, without a time stamp in the gzip header, so
 # two builds of the same source give the same package.
 configure_file(${PILOTEDIT_DATA_DIR}/pilotedit.1.in ${PROJECT_BINARY_DIR}/data/pilotedit.1 @ONLY)

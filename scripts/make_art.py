@@ -3,16 +3,21 @@
 
 Writes resources/banner.bmp (279 x 66, 24-bit, uncompressed, black border
 and ten black rows at the bottom so it blends into the black window) and
-resources/pilotedit.ico (32 x 32, 256 colours). Standard library only; the
-output is committed, run this again after changing a drawing.
+resources/pilotedit.ico (32 x 32, 256 colours), and for the desktop's icon
+theme data/icons/pilotedit-N.png: the same icon at 32 px exactly, and drawn
+again at 64, 128 and 256 px. Standard library only; the output is
+committed, run this again after changing a drawing.
 """
 
 import math
 import os
 import struct
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "resources")
+ICON_OUT = os.path.join(ROOT, "data", "icons")
+ICON_RENDITIONS = (64, 128, 256)
 
 # A 5 x 7 pixel font for the few letters the banner needs.
 FONT = {
@@ -215,12 +220,104 @@ def write_ico(path, size, pixels):
         out.write(directory + entry + body)
 
 
+def icon_colour(u, v, stars):
+    """The icon's drawing at a point (u, v) of its 32-pixel grid, where pixel
+    (x, y) covers x - 0.5 .. x + 0.5: icon() with its shapes as areas rather
+    than pixels. None outside the disc."""
+    c = 15.5
+    d = math.hypot(u - c, v - c)
+    if d > 15.5:
+        return None
+    colour = mix((30, 50, 120), (4, 6, 24), d / 15.5)
+    if d > 14.5:
+        colour = (90, 150, 255)
+    for x, y in stars:
+        if math.hypot(u - x, v - y) <= 0.55:
+            colour = (200, 200, 230)
+
+    nose_y, tail_y = 4, 25
+    if nose_y - 0.5 <= v <= tail_y + 0.5:
+        t = min(1.0, max(0.0, (v - nose_y) / (tail_y - nose_y)))
+        half = 1 + t * 10
+        dx = abs(u - c)
+        if dx <= half + 0.5:
+            colour = mix((250, 250, 255), (140, 150, 175), min(1.0, dx / max(half, 1)))
+            if dx <= 2.0 and v < nose_y + 8.5:
+                colour = (60, 140, 230)  # the canopy
+    for x in (12, 13, 18, 19):
+        if abs(u - x) <= 0.5 and 25.5 <= v <= 27.5:
+            colour = (255, 170, 40) if v < 26.5 else (255, 90, 20)
+    return colour
+
+
+def icon_stars():
+    """The star pixels of icon(), from the same random sequence."""
+    rng = Rng(7)
+    stars = []
+    c = 15.5
+    for _ in range(14):
+        x, y = rng.below(32), rng.below(32)
+        if math.hypot(x - c, y - c) < 13:
+            stars.append((x, y))
+    return stars
+
+
+def icon_rendition(size, samples=4):
+    """The icon drawn at size x size pixels: each pixel averages samples x
+    samples points of icon_colour; its alpha is the share inside the art."""
+    stars = icon_stars()
+    scale = 32 / size
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            total = [0, 0, 0]
+            hits = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    u = (px + (sx + 0.5) / samples) * scale - 0.5
+                    v = (py + (sy + 0.5) / samples) * scale - 0.5
+                    colour = icon_colour(u, v, stars)
+                    if colour is not None:
+                        hits += 1
+                        for i in range(3):
+                            total[i] += colour[i]
+            if hits == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append(tuple(clamp(t / hits) for t in total)
+                           + (clamp(255 * hits / (samples * samples)),))
+        rows.append(row)
+    return rows
+
+
+def write_png(path, rows):
+    """An 8-bit RGBA PNG, without a time stamp, so a rerun writes the same bytes."""
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\0" + b"".join(struct.pack("BBBB", *p) for p in row) for row in rows)
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     width, height, pixels = banner()
     write_bmp(os.path.join(OUT, "banner.bmp"), width, height, pixels)
     size, icon_pixels = icon()
     write_ico(os.path.join(OUT, "pilotedit.ico"), size, icon_pixels)
+
+    os.makedirs(ICON_OUT, exist_ok=True)
+    exact = [[(0, 0, 0, 0) if p is None else p + (255,) for p in row] for row in icon_pixels]
+    write_png(os.path.join(ICON_OUT, "pilotedit-%d.png" % size), exact)
+    for rendition in ICON_RENDITIONS:
+        write_png(os.path.join(ICON_OUT, "pilotedit-%d.png" % rendition), icon_rendition(rendition))
 
 
 if __name__ == "__main__":
