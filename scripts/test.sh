@@ -15,3 +15,8 @@ ctest --test-dir "$ROOT/build" --output-on-failure -j2
 "$ROOT/scripts/check-asan.sh"
 "$ROOT/scripts/check-tidy.sh"
 "$ROOT/scripts/check-fuzz.sh"
+
+# Desktop integration and the Debian package: the desktop file and the
+# metainfo validated, the .deb built and unpacked, its binary's --version
+# run without a display.
+"$ROOT/scripts/check_package.sh"

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Checks the desktop integration and the Debian package: validates the
+# desktop file and the AppStream metainfo, builds the .deb, unpacks it into
+# a scratch root and runs the unpacked binary's --version with no display.
+# Called from scripts/test.sh; runs on its own as well.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/scripts/deps.sh"
+
+ensure_packages desktop-file-utils appstream dpkg-dev file
+
+APP_ID=io.github.pilotedit.pilotedit
+DESKTOP=$ROOT/data/$APP_ID.desktop
+METAINFO=$ROOT/data/$APP_ID.metainfo.xml
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# desktop-file-validate exits 0 on warnings; only its hints may pass.
+validate_desktop() {
+    local out
+    out=$(desktop-file-validate "$1" 2>&1) || { fail "desktop-file-validate $1"; echo "$out" >&2; return; }
+    if grep -v ': hint: ' <<<"$out" | grep -q .; then
+        fail "desktop-file-validate $1"
+        echo "$out" >&2
+    fi
+}
+
+validate_desktop "$DESKTOP"
+appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli validate $METAINFO"
+
+SCRATCH=$(mktemp -d)
+trap 'rm -rf "$SCRATCH"' EXIT
+"$ROOT/scripts/package.sh" "$ROOT/build-package" >"$SCRATCH/package.log" 2>&1 ||
+    { cat "$SCRATCH/package.log" >&2; echo "FAIL: scripts/package.sh" >&2; exit 1; }
+DEB=$(tail -n 1 "$SCRATCH/package.log")
+echo "Built $DEB"
+mkdir "$SCRATCH/root"
+dpkg -x "$DEB" "$SCRATCH/root"
+
+for path in usr/bin/pilotedit \
+            "usr/share/applications/$APP_ID.desktop" \
+            "usr/share/metainfo/$APP_ID.metainfo.xml" \
+            usr/share/man/man1/pilotedit.1.gz; do
+    [ -e "$SCRATCH/root/$path" ] || fail "the package lacks /$path"
+done
+for size in 32 64 128 256; do
+    [ -e "$SCRATCH/root/usr/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png" ] ||
+        fail "the package lacks the ${size}x${size} icon"
+done
+[ -e "$SCRATCH/root/usr/share/applications/$APP_ID.desktop" ] &&
+    validate_desktop "$SCRATCH/root/usr/share/applications/$APP_ID.desktop"
+# The installed metainfo, desktop file and icons agree with each other.
+appstreamcli validate-tree --no-net "$SCRATCH/root" || fail "appstreamcli validate-tree"
+gzip -t "$SCRATCH/root/usr/share/man/man1/pilotedit.1.gz" 2>/dev/null || fail "the man page is not gzip"
+
+depends=$(dpkg-deb -f "$DEB" Depends)
+for dep in libqt6widgets6 libqt6core6 qt6-qpa-plugins; do
+    grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+
+# --version needs no display, so none is given; the version is the one the
+# metainfo announces as the latest release.
+want_version=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$METAINFO" | head -n 1)
+if got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+             "$SCRATCH/root/usr/bin/pilotedit" --version 2>&1); then
+    [ "$got" = "pilotedit $want_version" ] ||
+        fail "--version printed '$got', expected 'pilotedit $want_version'"
+    echo "Installed binary: $got"
+else
+    fail "the installed binary's --version failed: $got"
+fi
+if help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+              "$SCRATCH/root/usr/bin/pilotedit" --help 2>&1); then
+    grep -q 'FILE' <<<"$help" || fail "--help does not mention FILE: $help"
+else
+    fail "the installed binary's --help failed: $help"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "Package checks: $failures failed" >&2
+    exit 1
+fi
+echo "Package checks passed"
