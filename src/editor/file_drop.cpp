@@ -32,7 +32,7 @@ QString FileDrop::droppedFile(const QMimeData* data)
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return {};
-    const QString path = urls.front().toLocalFile();
+    QString path = urls.front().toLocalFile();
     if (QFileInfo(path).isDir())
         return {};
     return path;

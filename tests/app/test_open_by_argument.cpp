@@ -207,7 +207,7 @@ void TestOpenByArgument::cleanup()
 
 QString TestOpenByArgument::writeSave(const QString& name, const PilotFields& fields)
 {
-    const QString path = m_dir->filePath(name);
+    QString path = m_dir->filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(toBytes(makeSave(600, kMarkerOffset, fields)));
