@@ -1,8 +1,13 @@
 // An empty Qt Widgets window: the least any Qt desktop program pays to
 // start. bench/startup.sh compares pilotedit with it.
 //
-//   bare_window WIDTH HEIGHT
+//   bare_window WIDTH HEIGHT [TEXT]
+//
+// With TEXT the window shows that one line in a label: the floor for any
+// window with text, which pays for the font machinery (fontconfig, the
+// font database, FreeType, HarfBuzz) that an empty window never touches.
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include <cstdlib>
@@ -16,6 +21,10 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("bare window"));
     window.setFixedSize(width > 0 ? width : 640, height > 0 ? height : 480);
+    if (argc > 3) {
+        auto* label = new QLabel(QString::fromLocal8Bit(argv[3]), &window);
+        label->move(10, 10);
+    }
     window.show();
     return app.exec();
 }

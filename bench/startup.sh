@@ -3,7 +3,8 @@
 # start until the window is mapped (visible) and the peak resident memory,
 # for pilotedit and for a bare Qt Widgets window of the same size
 # (bench/bare_window.cpp). Runs alternate between the two; prints the
-# medians and the ratio pilotedit / bare window.
+# medians and the ratio pilotedit / bare window. A third series, the bare
+# window with one line of text, shows what the font machinery alone costs.
 #
 #   bench/startup.sh [RUNS]     (default 21 runs of each)
 #
@@ -116,6 +117,7 @@ median() {
 run_once "$WORK/warm-pilotedit" "$PILOTEDIT"
 read -r WIDTH HEIGHT <"$WORK/warm-pilotedit.size"
 run_once "$WORK/warm-bare" "$BARE" "$WIDTH" "$HEIGHT"
+run_once "$WORK/warm-text" "$BARE" "$WIDTH" "$HEIGHT" "Current File:"
 
 # Alternating, and in turn which goes first, so that a drift in the load
 # of the machine falls on both alike.
@@ -127,6 +129,7 @@ for i in $(seq "$RUNS"); do
         run_once "$WORK/pilotedit-$i" "$PILOTEDIT"
         run_once "$WORK/bare-$i" "$BARE" "$WIDTH" "$HEIGHT"
     fi
+    run_once "$WORK/text-$i" "$BARE" "$WIDTH" "$HEIGHT" "Current File:"
 done
 
 collect() { cat "$WORK"/"$1"-[0-9]*."$2" | median; }
@@ -134,10 +137,15 @@ BARE_MS=$(collect bare ms)
 APP_MS=$(collect pilotedit ms)
 BARE_KB=$(collect bare kb)
 APP_KB=$(collect pilotedit kb)
+TEXT_MS=$(collect text ms)
+TEXT_KB=$(collect text kb)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "Startup benchmark: $RUNS alternating runs each, window ${WIDTH}x${HEIGHT}, Xvfb, Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
-printf '%-12s %14s %16s\n' "" "median start" "median peak RSS"
-printf '%-12s %11s ms %13s kB\n' "bare window" "$BARE_MS" "$BARE_KB"
-printf '%-12s %11s ms %13s kB\n' "pilotedit" "$APP_MS" "$APP_KB"
-printf '%-12s %14s %16s\n' "ratio" "$(ratio "$APP_MS" "$BARE_MS")" "$(ratio "$APP_KB" "$BARE_KB")"
+printf '%-26s %14s %16s %8s %8s\n' "" "median start" "median peak RSS" "time" "memory"
+row() { printf '%-26s %11s ms %13s kB %8s %8s\n' "$1" "$2" "$3" \
+            "$(ratio "$2" "$BARE_MS")" "$(ratio "$3" "$BARE_KB")"; }
+row "bare window" "$BARE_MS" "$BARE_KB"
+row "pilotedit" "$APP_MS" "$APP_KB"
+row "bare window, one label" "$TEXT_MS" "$TEXT_KB"
+echo "(time and memory: ratio to the bare window)"
