@@ -106,7 +106,8 @@ MainWindow::MainWindow(QWidget* parent)
     platform::applyDesktopLook();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
-    setWindowIcon(QIcon(loadArt(":/pilotedit.ico", "ico")));
+    // The icon's pixels as a PNG, which Qt reads without a plugin.
+    setWindowIcon(QIcon(loadArt(":/pilotedit.png", "png")));
     setFixedSize(kClientWidth + 2 * platform::kDialogFrameWidth,
                  kClientHeight + 2 * platform::kDialogFrameWidth);
 
