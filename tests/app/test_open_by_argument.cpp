@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
@@ -184,6 +185,7 @@ private slots:
     void fileArgument();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void programReportsAMissingFile();
 
 private:
     QString writeSave(const QString& name, const PilotFields& fields = {});
@@ -479,6 +481,35 @@ void TestOpenByArgument::answersWithoutDisplay()
         QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
     if (status == 0)
         QCOMPARE(stdErr, QString());
+}
+
+void TestOpenByArgument::programReportsAMissingFile()
+{
+    // The real program, so that main's handing of FILE is covered too. The
+    // report goes to stderr before the box, which waits for a click that
+    // never comes here, so the program is ended once the report is out.
+    const QString path = m_dir->filePath(QStringLiteral("missing.iff"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PILOTEDIT_BINARY), {path});
+    QVERIFY(process.waitForStarted());
+    QString report;
+    QElapsedTimer clock;
+    clock.start();
+    while (!report.contains(QLatin1String("will now exit")) && clock.elapsed() < 20000
+           && process.state() == QProcess::Running) {
+        process.waitForReadyRead(200);
+        report += QString::fromLocal8Bit(process.readAllStandardError());
+    }
+    process.kill();
+    process.waitForFinished();
+
+    QVERIFY2(report.contains(QLatin1String("Error Number: 53\n")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("Description: File not found: %1\n").arg(path)),
+             qPrintable(report));
+    QVERIFY2(report.contains(QLatin1String("Module: CommandLine\n")), qPrintable(report));
 }
 
 QTEST_MAIN(TestOpenByArgument)
