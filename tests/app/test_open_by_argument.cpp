@@ -19,6 +19,7 @@
 #include "editor/main_window.h"
 #include "platform/controls.h"
 #include "platform/open_dialog.h"
+#include "file_helpers.h"
 #include "report_catcher.h"
 #include "save_fixture.h"
 
@@ -32,19 +33,6 @@ namespace {
 
 constexpr int kMarkerOffset = 100;
 constexpr int kRankDistance = 37;
-
-QByteArray toBytes(const std::vector<std::uint8_t>& bytes)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 // Everything a player can see of an open save, and what Save would write.
 struct Screen
@@ -210,9 +198,7 @@ void TestOpenByArgument::cleanup()
 QString TestOpenByArgument::writeSave(const QString& name, const PilotFields& fields)
 {
     QString path = m_dir->filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(toBytes(makeSave(600, kMarkerOffset, fields)));
+    writeFile(path, toBytes(makeSave(600, kMarkerOffset, fields)));
     return path;
 }
 

@@ -14,6 +14,7 @@
 
 #include "editor/main_window.h"
 #include "platform/controls.h"
+#include "file_helpers.h"
 #include "report_catcher.h"
 #include "save_fixture.h"
 
@@ -23,11 +24,6 @@ using pilotedit::platform::TextBox;
 namespace {
 
 constexpr int kMarkerOffset = 100;
-
-QByteArray toBytes(const std::vector<std::uint8_t>& bytes)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
 
 QByteArray save(std::size_t size, int markerOffset = kMarkerOffset, const PilotFields& fields = {})
 {
@@ -138,16 +134,12 @@ void TestBadInput::badFiles()
     // An earlier backup and another save stand beside it.
     for (const auto& [name, bytes] : {std::pair{"pilot.BKP", QByteArray("earlier backup")},
                                       std::pair{"other.iff", save(700)}}) {
-        QFile file(dir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        QVERIFY(writeFile(dir.filePath(name), bytes));
     }
     if (setup == Setup::Folder) {
         QVERIFY(QDir(dir.path()).mkdir("pilot.iff"));
     } else if (setup != Setup::Missing) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(writeFile(path, content));
     }
 
     ReportCatcher report;

@@ -15,6 +15,7 @@
 #include "editor/main_window.h"
 #include "platform/controls.h"
 #include "platform/open_dialog.h"
+#include "file_helpers.h"
 #include "report_catcher.h"
 #include "save_fixture.h"
 
@@ -28,19 +29,6 @@ namespace {
 
 constexpr int kMarkerOffset = 100; // file offset of the marker in the fixtures
 constexpr int kMarkerSlot = kMarkerOffset + 1;
-
-QByteArray toBytes(const std::vector<std::uint8_t>& bytes)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 PilotFields killsFields(int kills, PilotFields fields = {})
 {
@@ -84,9 +72,7 @@ public:
     QString writeSave(const QString& name, const std::vector<std::uint8_t>& bytes)
     {
         QString path = dir.filePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(toBytes(bytes));
+        writeFile(path, toBytes(bytes));
         return path;
     }
 

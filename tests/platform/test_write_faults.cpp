@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/file_access.h"
+#include "file_helpers.h"
 #include "report_catcher.h"
 #include "savedata/save_file.h"
 #include "savedata/save_image.h"
@@ -46,10 +47,7 @@ const InjectedError kErrors[] = {
 
 void writeBytes(const QString& path, const Bytes& bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())),
-             qint64(bytes.size()));
+    QVERIFY(writeFile(path, toBytes(bytes)));
 }
 
 // The file's bytes, or nullopt when it cannot be read (missing).
@@ -60,12 +58,6 @@ std::optional<Bytes> readBytes(const QString& path)
         return std::nullopt;
     const QByteArray all = file.readAll();
     return Bytes(all.begin(), all.end());
-}
-
-QStringList entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
 }
 
 Bytes randomBytes(QRandomGenerator& random, int size)

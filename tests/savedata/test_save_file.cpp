@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/file_access.h"
+#include "file_helpers.h"
 #include "report_catcher.h"
 #include "save_fixture.h"
 #include "savedata/pilot_record.h"
@@ -24,24 +25,13 @@ namespace {
 
 void writeBytes(const QString& path, const Bytes& bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    QVERIFY(writeFile(path, toBytes(bytes)));
 }
 
 Bytes readBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = file.readAll();
+    const QByteArray all = fileContent(path);
     return {all.begin(), all.end()};
-}
-
-QStringList entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
 }
 
 // Removes the fault hook whatever the test's outcome.
