@@ -15,6 +15,7 @@ std::string standardDescription(int number)
     case ErrorNumber::Overflow: return "Overflow";
     case ErrorNumber::OutOfMemory: return "Out of memory";
     case ErrorNumber::SubscriptOutOfRange: return "Subscript out of range";
+    case ErrorNumber::TypeMismatch: return "Type mismatch";
     case ErrorNumber::InternalError: return "Internal error";
     case ErrorNumber::FileNotFound: return "File not found";
     case ErrorNumber::DeviceIoError: return "Device I/O error";
@@ -24,6 +25,7 @@ std::string standardDescription(int number)
     case ErrorNumber::PathNotFound: return "Path not found";
     case ErrorNumber::NotASaveFile: return "Not a Starlancer save file";
     case ErrorNumber::InvalidPropertyValue: return "Invalid property value";
+    case ErrorNumber::InvalidArrayIndex: return "Invalid property array index";
     case ErrorNumber::DialogCancelled: return "Dialog cancelled";
     default: return "Application-defined or object-defined error";
     }

@@ -12,6 +12,7 @@ constexpr int InvalidCall = 5;
 constexpr int Overflow = 6;
 constexpr int OutOfMemory = 7;
 constexpr int SubscriptOutOfRange = 9;
+constexpr int TypeMismatch = 13;
 constexpr int InternalError = 51;
 constexpr int FileNotFound = 53;
 constexpr int DeviceIoError = 57;
@@ -20,7 +21,8 @@ constexpr int PermissionDenied = 70;
 constexpr int PathFileAccessError = 75;
 constexpr int PathNotFound = 76;
 constexpr int NotASaveFile = 321;
-constexpr int InvalidPropertyValue = 380;
+constexpr int InvalidPropertyValue = 380; // a list index beyond the list
+constexpr int InvalidArrayIndex = 381; // an item code of an item that is not there
 constexpr int DialogCancelled = 32755;
 } // namespace ErrorNumber
 

@@ -41,24 +41,28 @@ void ComboList::AddItem(const QString& text)
     m_newIndex = count() - 1;
 }
 
-std::int32_t ComboList::ItemData(int index) const
+void ComboList::checkItemIndex(int index) const
 {
     if (index < 0 || index >= count())
-        raiseError(ControlError::InvalidArrayIndex, "Invalid property array index");
+        raiseError(ErrorNumber::InvalidArrayIndex);
+}
+
+std::int32_t ComboList::ItemData(int index) const
+{
+    checkItemIndex(index);
     return itemData(index).value<std::int32_t>();
 }
 
 void ComboList::SetItemData(int index, std::int32_t code)
 {
-    if (index < 0 || index >= count())
-        raiseError(ControlError::InvalidArrayIndex, "Invalid property array index");
+    checkItemIndex(index);
     setItemData(index, QVariant::fromValue<std::int32_t>(code));
 }
 
 void ComboList::SetListIndex(int index)
 {
     if (index < -1 || index >= count())
-        raiseError(ControlError::InvalidPropertyValue, "Invalid property value");
+        raiseError(ErrorNumber::InvalidPropertyValue);
     {
         const QSignalBlocker blocker(this);
         setCurrentIndex(index);

@@ -15,12 +15,6 @@ namespace pilotedit::platform {
 // call the handler directly, so nothing runs twice.
 using EventHandler = std::function<void()>;
 
-// Run-time error numbers of the controls.
-namespace ControlError {
-constexpr int InvalidPropertyValue = 380; // ListIndex beyond the list
-constexpr int InvalidArrayIndex = 381; // ItemData at an index that has no item
-} // namespace ControlError
-
 // A drop-down list with an editable text field and an item code per item.
 // Choosing an item with the mouse, the arrow keys or the wheel runs the
 // Click handler; typing into the text field runs none and never adds an
@@ -52,6 +46,7 @@ public:
     void SetListIndex(int index);
 
 private:
+    void checkItemIndex(int index) const;
     void runClick();
 
     EventHandler m_click;

@@ -10,8 +10,6 @@
 namespace pilotedit::platform {
 namespace {
 
-constexpr int kTypeMismatch = 13;
-
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -20,11 +18,6 @@ bool isBlank(QChar c)
 bool isDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-[[noreturn]] void raiseTypeMismatch()
-{
-    raiseError(kTypeMismatch, "Type mismatch");
 }
 
 template <typename Int>
@@ -147,7 +140,7 @@ double roundedNumber(const QString& text)
 {
     const std::optional<double> value = numberValue(text);
     if (!value)
-        raiseTypeMismatch();
+        raiseError(ErrorNumber::TypeMismatch);
     if (!std::isfinite(*value))
         return *value;
     // The program never leaves the default rounding mode, which rounds a
