@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -13,6 +12,7 @@
 #include "editor/main_window.h"
 #include "errors/error_trap.h"
 #include "errors/runtime_error.h"
+#include "platform/file_access.h"
 
 namespace pilotedit::app {
 
@@ -117,9 +117,7 @@ bool openCommandLineFile(MainWindow& window, const QString& file)
     const bool named = trapErrors("CommandLine", [&] {
         const QFileInfo info(file);
         if (!info.exists()) {
-            // As the open dialog would tell it: no such file, or no such folder.
-            const int number = info.absoluteDir().exists() ? ErrorNumber::FileNotFound
-                                                           : ErrorNumber::PathNotFound;
+            const int number = platform::notFoundErrorNumber(file);
             raiseError(number, standardDescription(number) + ": "
                                    + info.absoluteFilePath().toStdString());
         }

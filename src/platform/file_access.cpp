@@ -27,11 +27,8 @@ WriteFaultHook& faultHook()
         + path;
     if (!context.isEmpty())
         description += QStringLiteral(" (") + context + QLatin1Char(')');
-    int number = errorNumberForErrno(errnoValue);
-    // A missing file in a folder that exists is "file not found"; a missing
-    // folder on the way is "path not found".
-    if (errnoValue == ENOENT && !QFileInfo(path).absoluteDir().exists())
-        number = ErrorNumber::PathNotFound;
+    const int number =
+        errnoValue == ENOENT ? notFoundErrorNumber(path) : errorNumberForErrno(errnoValue);
     raiseError(number, description.toStdString());
 }
 
@@ -153,6 +150,12 @@ int errorNumberForErrno(int errnoValue)
     case EIO: return ErrorNumber::DeviceIoError;
     default: return ErrorNumber::PathFileAccessError;
     }
+}
+
+int notFoundErrorNumber(const QString& path)
+{
+    return QFileInfo(path).absoluteDir().exists() ? ErrorNumber::FileNotFound
+                                                  : ErrorNumber::PathNotFound;
 }
 
 std::vector<std::uint8_t> readFileHead(const QString& path, std::size_t maxBytes)

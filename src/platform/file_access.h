@@ -45,4 +45,9 @@ void setWriteFaultHook(WriteFaultHook hook);
 // Maps a system errno value to our run-time error number.
 int errorNumberForErrno(int errnoValue);
 
+// The number for a name that does not exist: "file not found" (53) when
+// its folder exists, "path not found" (76) when a folder on the way is
+// missing.
+int notFoundErrorNumber(const QString& path);
+
 } // namespace pilotedit::platform
