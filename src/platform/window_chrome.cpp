@@ -76,8 +76,14 @@ void applyDesktopLook()
         return;
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(classicPalette());
-    QApplication::setFont(dialogFont());
+    // main applies the look before the window exists, and the window again
+    // for code that makes it alone: the second time finds nothing to change.
+    const QPalette palette = classicPalette();
+    if (QApplication::palette() != palette)
+        QApplication::setPalette(palette);
+    const QFont font = dialogFont();
+    if (QApplication::font() != font)
+        QApplication::setFont(font);
 }
 
 void paintDialogFrame(QPainter& painter, const QRect& outer)
