@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,12 @@ inline bool writeFile(const QString& path, const QByteArray& content)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(content) == content.size();
+}
+
+// Writes a test's file, failing the test when that does not work.
+inline void writeBytes(const QString& path, const std::vector<std::uint8_t>& bytes)
+{
+    QVERIFY(writeFile(path, toBytes(bytes)));
 }
 
 // The names in a folder, hidden ones included, sorted.

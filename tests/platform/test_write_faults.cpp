@@ -45,11 +45,6 @@ const InjectedError kErrors[] = {
     {EPERM, "70"},  {EROFS, "70"},  {EBUSY, "75"},  {ENOENT, "53"},
 };
 
-void writeBytes(const QString& path, const Bytes& bytes)
-{
-    QVERIFY(writeFile(path, toBytes(bytes)));
-}
-
 // The file's bytes, or nullopt when it cannot be read (missing).
 std::optional<Bytes> readBytes(const QString& path)
 {

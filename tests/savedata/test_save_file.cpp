@@ -23,11 +23,6 @@ Q_DECLARE_METATYPE(platform::WriteStep)
 
 namespace {
 
-void writeBytes(const QString& path, const Bytes& bytes)
-{
-    QVERIFY(writeFile(path, toBytes(bytes)));
-}
-
 Bytes readBytes(const QString& path)
 {
     const QByteArray all = fileContent(path);
