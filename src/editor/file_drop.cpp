@@ -8,6 +8,7 @@
 
 #include "editor/main_window.h"
 #include "errors/error_trap.h"
+#include "platform/window_chrome.h"
 
 namespace pilotedit {
 
@@ -79,6 +80,9 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
 void FileDrop::Form_OLEDragDrop(const QString& fileName)
 {
     trapErrors("Form_OLEDragDrop", [&] { m_window->openSaveFile(fileName); });
+    // The drop left the focus with the program the file came from; the
+    // player goes on in this window.
+    platform::returnFocusTo(m_window);
 }
 
 } // namespace pilotedit

@@ -16,6 +16,7 @@
 #include "errors/error_trap.h"
 #include "errors/runtime_error.h"
 #include "platform/controls.h"
+#include "platform/desktop_report.h"
 #include "platform/number_text.h"
 #include "platform/open_dialog.h"
 #include "platform/window_chrome.h"
@@ -100,9 +101,11 @@ QString spokenCaption(const QLabel* label)
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     registerArt();
+    // Error boxes from here on belong to this window.
+    platform::setReportWindow(this);
     platform::applyDesktopLook();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
@@ -455,8 +458,8 @@ void MainWindow::cmdOK_Click()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The only window: once it is gone the program ends. A tool window
-    // does not end the event loop by itself.
+    // The only window: once it is gone the program ends, through the seam
+    // that tests replace.
     event->accept();
     if (m_endProgram)
         m_endProgram(0);
@@ -487,7 +490,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton)
                 break;
-            if (windowHandle() != nullptr && windowHandle()->startSystemMove())
+            if (platform::startWindowDrag(this, mouse->globalPosition()))
                 return true;
             m_dragging = true;
             m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();

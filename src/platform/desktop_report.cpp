@@ -2,19 +2,39 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
 
+#include "platform/window_chrome.h"
 
 namespace pilotedit::platform {
+
+namespace {
+// Which window is active says nothing at start, and nothing ever on
+// Wayland, so the report keeps its window itself.
+QPointer<QWidget>& reportWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+void setReportWindow(QWidget* window)
+{
+    reportWindow() = window;
+}
 
 void showCriticalBox(const QString& title, const QString& text)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return;
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QWidget* owner = reportWindow();
+    syncWindowPosition(owner);
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
     box.setDefaultButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    returnFocusTo(owner);
 }
 
 ReportHooks desktopReportHooks()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "errors/runtime_error.h"
+#include "platform/window_chrome.h"
 
 namespace pilotedit::platform {
 namespace {
@@ -79,8 +80,8 @@ QStringList qtNameFilters(const QString& filter)
 
 void configureFileDialog(QFileDialog& dialog, const OpenRequest& request)
 {
-    // Qt's own widget dialog looks and behaves the same on every desktop.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Qt uses the desktop's own dialog where the platform theme offers one
+    // (Plasma, GTK, the desktop portal) and its widget dialog elsewhere.
     // Shows "All Files (*.*)" rather than the pattern Qt matches with.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -96,7 +97,10 @@ std::optional<QString> chooseWithFileDialog(const OpenRequest& request)
 {
     QFileDialog dialog(request.parent);
     configureFileDialog(dialog, request);
-    if (dialog.exec() != QDialog::Accepted)
+    syncWindowPosition(request.parent);
+    const int result = dialog.exec();
+    returnFocusTo(request.parent);
+    if (result != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())

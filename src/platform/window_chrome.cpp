@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
+#include <QWindow>
 
 #if defined(PILOTEDIT_HAVE_XCB)
 #include <xcb/xcb.h>
@@ -15,7 +16,9 @@
 #include <cstring>
 #endif
 
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace pilotedit::platform {
@@ -112,37 +115,160 @@ void paintDialogFrame(QPainter& painter, const QRect& outer)
     }
 }
 
+namespace {
+
+bool onPlatform(const char* name)
+{
+    return QGuiApplication::platformName() == QLatin1String(name);
+}
+
+#if defined(PILOTEDIT_HAVE_XCB)
+// The X connection when the application runs on xcb, else null.
+xcb_connection_t* x11Connection()
+{
+    if (!onPlatform("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen != nullptr ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// Qt scales around each screen's top-left corner, which it keeps in device
+// pixels: logical = origin + (device - origin) / ratio.
+QPointF toDevicePixels(const QWidget* window, const QPointF& logical)
+{
+    const QScreen* screen = window->screen();
+    const QPointF origin = screen != nullptr ? QPointF(screen->geometry().topLeft()) : QPointF();
+    return origin + (logical - origin) * window->devicePixelRatioF();
+}
+
+QPointF toLogicalPixels(const QWidget* window, const QPointF& device)
+{
+    const QScreen* screen = window->screen();
+    const QPointF origin = screen != nullptr ? QPointF(screen->geometry().topLeft()) : QPointF();
+    return origin + (device - origin) / window->devicePixelRatioF();
+}
+#endif
+
+} // namespace
+
 void keepOffTaskbar(QWidget* window)
 {
 #if defined(PILOTEDIT_HAVE_XCB)
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
         return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return;
-    xcb_connection_t* connection = x11->connection();
     const auto windowId = static_cast<xcb_window_t>(window->winId());
-
-    auto intern = [connection](const char* name) -> xcb_atom_t {
-        const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return atom;
-    };
-    const xcb_atom_t state = intern("_NET_WM_STATE");
-    const xcb_atom_t states[] = {intern("_NET_WM_STATE_SKIP_TASKBAR"),
-                                 intern("_NET_WM_STATE_SKIP_PAGER")};
-    if (state == XCB_ATOM_NONE || states[0] == XCB_ATOM_NONE || states[1] == XCB_ATOM_NONE)
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    // Skip-taskbar and skip-pager keep the window off the task bar. Window
+    // managers leave such windows out of Alt+Tab too (xfwm4, openbox),
+    // except modal ones, so the window also says it is modal; it has no
+    // parent to be modal for, so nothing is blocked by it. KWin keeps
+    // every dialog in Alt+Tab, openbox cycles to modal dialogs, and mutter
+    // puts the window on its task bar whatever it asks, as the price of
+    // Alt+Tab there. The window is a dialog (Qt::Dialog) for the same
+    // reason: KWin and openbox skip utility and plain skip-taskbar windows.
+    const xcb_atom_t states[] = {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 internAtom(connection, "_NET_WM_STATE_SKIP_PAGER"),
+                                 internAtom(connection, "_NET_WM_STATE_MODAL")};
+    if (state == XCB_ATOM_NONE)
         return;
+    for (const xcb_atom_t atom : states) {
+        if (atom == XCB_ATOM_NONE)
+            return;
+    }
     // On a window that is not yet mapped the property itself is the
     // request; Qt keeps atoms it finds there when it maps the window.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, windowId, state, XCB_ATOM_ATOM, 32, 2,
-                        states);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, windowId, state, XCB_ATOM_ATOM, 32,
+                        std::size(states), states);
     xcb_flush(connection);
 #else
     (void)window;
 #endif
+}
+
+void syncWindowPosition(QWidget* window)
+{
+#if defined(PILOTEDIT_HAVE_XCB)
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr || window == nullptr || !window->isWindow()
+        || !window->testAttribute(Qt::WA_WState_Created) || !window->isVisible())
+        return;
+    const auto windowId = static_cast<xcb_window_t>(window->winId());
+    const auto cookie = xcb_translate_coordinates(connection, windowId, rootOf(connection), 0, 0);
+    xcb_translate_coordinates_reply_t* reply =
+        xcb_translate_coordinates_reply(connection, cookie, nullptr);
+    if (reply == nullptr)
+        return;
+    const QPoint actual =
+        toLogicalPixels(window, QPointF(reply->dst_x, reply->dst_y)).toPoint();
+    std::free(reply);
+    const QPoint believed = window->geometry().topLeft();
+    // Asking for the place the window already has corrects Qt's caches;
+    // the window manager sees a move to where the window is.
+    if (actual != believed)
+        window->move(window->pos() + (actual - believed));
+#else
+    (void)window;
+#endif
+}
+
+bool startWindowDrag(QWidget* window, const QPointF& pressGlobal)
+{
+#if defined(PILOTEDIT_HAVE_XCB)
+    if (xcb_connection_t* connection = x11Connection()) {
+        // Qt 6.4 would send the press as seen from a window position it may
+        // have wrong; the press's own screen position needs no such guess.
+        const xcb_atom_t moveResize = internAtom(connection, "_NET_WM_MOVERESIZE");
+        if (moveResize == XCB_ATOM_NONE)
+            return false;
+        const QPoint device = toDevicePixels(window, pressGlobal).toPoint();
+        constexpr std::uint32_t kMove = 8; // _NET_WM_MOVERESIZE_MOVE
+        constexpr std::uint32_t kFromApplication = 1;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = static_cast<xcb_window_t>(window->winId());
+        message.type = moveResize;
+        message.data.data32[0] = static_cast<std::uint32_t>(device.x());
+        message.data.data32[1] = static_cast<std::uint32_t>(device.y());
+        message.data.data32[2] = kMove;
+        message.data.data32[3] = XCB_BUTTON_INDEX_1;
+        message.data.data32[4] = kFromApplication;
+        // The window manager can only take the pointer once we let it go.
+        xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+        xcb_send_event(connection, 0, rootOf(connection),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        return true;
+    }
+#endif
+    (void)pressGlobal;
+    // Wayland gives clients no other way to move their window.
+    return window->windowHandle() != nullptr && window->windowHandle()->startSystemMove();
+}
+
+void returnFocusTo(QWidget* window)
+{
+    if (window == nullptr || !window->isVisible() || onPlatform("wayland"))
+        return;
+    window->activateWindow();
 }
 
 void centreOnScreen(QWidget* window)

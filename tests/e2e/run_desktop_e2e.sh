@@ -1,0 +1,258 @@
+#!/usr/bin/env bash
+# The real program under a real X11 window manager on a private Xvfb:
+#   - the window can be reached with Alt+Tab after another window covers it;
+#   - the open dialog and the error box are transient for the window, centred
+#     on it and active, and the focus comes back when the dialog is dismissed
+#     with Escape;
+#   - the first drag by the black background moves the window by exactly the
+#     mouse's distance;
+#   - closing the window through the window manager ends the program with
+#     status 0, and the error box's OK ends it with status 1.
+#
+#   run_desktop_e2e.sh PILOTEDIT [WM]
+#
+# WM is openbox (the default), kwin_x11, xfwm4 or mutter. Exits 77 (skipped)
+# when a tool or the window manager is missing. PILOTEDIT_E2E_VERBOSE=1 also
+# prints what the window manager decided.
+set -euo pipefail
+
+BIN=$(readlink -f "$1")
+WM=${2:-openbox}
+VERBOSE=${PILOTEDIT_E2E_VERBOSE:-}
+
+case "$WM" in
+openbox) WM_CMD=(openbox --replace) DESKTOP=openbox ;;
+kwin_x11) WM_CMD=(kwin_x11 --replace) DESKTOP=KDE ;;
+xfwm4) WM_CMD=(xfwm4 --replace) DESKTOP=XFCE ;;
+mutter) WM_CMD=(mutter --x11 --replace) DESKTOP=GNOME ;;
+*)
+    echo "unknown window manager: $WM"
+    exit 2
+    ;;
+esac
+
+for tool in Xvfb xdotool xprop xmessage wmctrl dbus-daemon "${WM_CMD[0]}"; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+WORK=$(mktemp -d)
+PIDS=()
+PID=
+cleanup() {
+    local p
+    for p in $PID "${PIDS[@]}"; do
+        kill "$p" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($WM): $*"
+    if [ -n "${PILOTEDIT_E2E_FAILURE_SHOT:-}" ]; then
+        import -window root "$PILOTEDIT_E2E_FAILURE_SHOT" 2>/dev/null || true
+    fi
+    exit 1
+}
+note() { [ -z "$VERBOSE" ] || echo "  $WM: $*"; }
+
+wait_for() { # description, command...
+    local what=$1
+    shift
+    for _ in $(seq 1 150); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "timed out waiting for $what"
+}
+
+# A private display with its own session bus, as a desktop session has.
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
+for n in $(seq 60 99); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+export DISPLAY=:$n
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+PIDS+=($!)
+xserver_up() { xprop -root _NET_NONEXISTENT >/dev/null 2>&1; }
+wait_for "the X server" xserver_up
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
+PIDS+=($!)
+wait_for "the session bus" test -s "$WORK/bus"
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+export DBUS_SESSION_BUS_ADDRESS
+export XDG_CURRENT_DESKTOP=$DESKTOP
+export XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+export HOME=$WORK/home
+mkdir "$HOME"
+
+"${WM_CMD[@]}" >"$WORK/wm.log" 2>&1 &
+PIDS+=($!)
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for "the window manager" wm_up
+sleep 1
+
+# --- helpers over xprop / xdotool ------------------------------------------
+hex() { printf '0x%x' "$1"; }
+prop() { xprop -id "$1" "$2" 2>/dev/null || true; }
+active_window() { xdotool getactivewindow 2>/dev/null || echo 0; }
+focus_window() { xdotool getwindowfocus 2>/dev/null || echo 0; }
+geometry() { # window -> "X Y W H" on the root window
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+visible_windows() { xdotool search --onlyvisible --pid "$PID" 2>/dev/null || true; }
+window_named() { xdotool search --all --onlyvisible --pid "$PID" --name "$1" 2>/dev/null | head -n1; }
+main_window() { xdotool search --onlyvisible --pid "$PID" --classname '^pilotedit$' 2>/dev/null | head -n1; }
+is_active() { [ "$(active_window)" = "$1" ]; }
+has_focus() { # window: the keyboard focus is on it (or inside its frame)
+    local f
+    f=$(focus_window)
+    [ "$f" = "$1" ]
+}
+exited() { ! kill -0 "$PID" 2>/dev/null; }
+exit_status() {
+    local status=0
+    wait "$PID" || status=$?
+    PID=
+    echo "$status"
+}
+transient_for() { prop "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' | head -n1; }
+
+# Is the child centred on the parent, to within a few pixels of frame?
+centred_on() { # child parent
+    local cx cy cw ch px py pw ph
+    read -r cx cy cw ch <<<"$(geometry "$1")"
+    read -r px py pw ph <<<"$(geometry "$2")"
+    local dx=$(((cx + cw / 2) - (px + pw / 2)))
+    local dy=$(((cy + ch / 2) - (py + ph / 2)))
+    note "centre offset of $(hex "$1") on $(hex "$2"): $dx,$dy"
+    [ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ]
+}
+
+start_pilotedit() {
+    "$BIN" "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
+    PID=$!
+}
+
+# A 600-byte save with its marker at offset 100, as the keyboard test uses.
+SAVE="$WORK/PILOT.IFF"
+head -c 600 /dev/zero | tr '\0' 'A' >"$SAVE"
+printf '|' | dd of="$SAVE" bs=1 seek=100 conv=notrunc status=none
+
+# --- 1: the error box belongs to the window ---------------------------------
+start_pilotedit "$WORK/missing.iff"
+named_shown() { [ -n "$(window_named "$1")" ]; }
+named_gone() { [ -z "$(window_named "$1")" ]; }
+main_shown() { [ -n "$(main_window)" ]; }
+wait_for "the error box" named_shown '^Error$'
+BOX=$(window_named '^Error$')
+MAIN=$(main_window)
+[ -n "$MAIN" ] || fail "the main window is not shown under the error box"
+wait_for "the error box to be active" is_active "$BOX"
+[ "$(transient_for "$BOX")" = "$(hex "$MAIN")" ] ||
+    fail "the error box is transient for $(transient_for "$BOX"), not the window $(hex "$MAIN")"
+centred_on "$BOX" "$MAIN" || fail "the error box is not centred on the window"
+xdotool key Return
+wait_for "the program to end after the error box" exited
+STATUS=$(exit_status)
+[ "$STATUS" = 1 ] || fail "exit status $STATUS after the error box, expected 1"
+grep -q 'Module: CommandLine' "$WORK/stderr" || fail "no report on stderr: $(cat "$WORK/stderr")"
+
+# --- 2: the window's states, the first drag ---------------------------------
+start_pilotedit
+wait_for "the window" main_shown
+MAIN=$(main_window)
+wait_for "the window to be active" is_active "$MAIN"
+note "type: $(prop "$MAIN" _NET_WM_WINDOW_TYPE)"
+note "state: $(prop "$MAIN" _NET_WM_STATE)"
+
+read -r X0 Y0 W0 H0 <<<"$(geometry "$MAIN")"
+[ "${W0}x${H0}" = "333x301" ] || fail "window size ${W0}x${H0}"
+# The black background left of the captions, then a drag of (+97, +61).
+xdotool mousemove --sync $((X0 + 6)) $((Y0 + 150))
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove --sync $((X0 + 6 + step * 97 / 10)) $((Y0 + 150 + step * 61 / 10))
+    sleep 0.05
+done
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+read -r X1 Y1 _ _ <<<"$(geometry "$MAIN")"
+note "drag: ($X0,$Y0) -> ($X1,$Y1)"
+[ "$((X1 - X0))" = 97 ] && [ "$((Y1 - Y0))" = 61 ] ||
+    fail "the first drag moved the window from $X0,$Y0 to $X1,$Y1, not by 97,61"
+
+# --- 3: the open dialog, Escape, and the focus coming back ------------------
+xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+wait_for "the window to be active" is_active "$MAIN"
+# "Open File" has the focus when the window opens.
+xdotool key space
+wait_for "the open dialog" named_shown '^Open$'
+DIALOG=$(window_named '^Open$')
+wait_for "the dialog to be active" is_active "$DIALOG"
+[ "$(transient_for "$DIALOG")" = "$(hex "$MAIN")" ] ||
+    fail "the open dialog is transient for $(transient_for "$DIALOG"), not the window"
+centred_on "$DIALOG" "$MAIN" || fail "the open dialog is not centred on the window"
+sleep 0.3
+xdotool key Escape
+wait_for "the dialog to close" named_gone '^Open$'
+wait_for "the window to be active again" is_active "$MAIN"
+wait_for "the focus to come back to the window" has_focus "$MAIN"
+# Typing goes to the window: space presses "Open File" again.
+xdotool key space
+wait_for "the open dialog to open again" named_shown '^Open$'
+sleep 0.3
+xdotool key Escape
+wait_for "the dialog to close" named_gone '^Open$'
+wait_for "the window to be active again" is_active "$MAIN"
+
+# --- 4: covered, then reached with Alt+Tab ----------------------------------
+read -r X Y W H <<<"$(geometry "$MAIN")"
+xmessage -geometry "600x500+$((X - 100))+$((Y - 80))" -name cover "covering window" 2>/dev/null &
+COVER_PID=$!
+PIDS+=("$COVER_PID")
+cover_shown() { [ -n "$(xdotool search --onlyvisible --classname '^cover$' 2>/dev/null | head -n1)" ]; }
+wait_for "the covering window" cover_shown
+COVER=$(xdotool search --onlyvisible --classname '^cover$' | head -n1)
+xdotool windowactivate --sync "$COVER" 2>/dev/null || true
+wait_for "the covering window to be active" is_active "$COVER"
+sleep 0.5
+case "$WM" in
+mutter)
+    xdotool keydown alt
+    sleep 0.3
+    xdotool key Tab
+    sleep 0.5
+    xdotool keyup alt
+    ;;
+*) xdotool key alt+Tab ;;
+esac
+wait_for "Alt+Tab to reach the window" is_active "$MAIN"
+note "Alt+Tab reached the window"
+kill "$COVER_PID" 2>/dev/null || true
+
+# --- 5: closing through the window manager ----------------------------------
+wmctrl -i -c "$(hex "$MAIN")"
+wait_for "the program to end after the window manager closed it" exited
+STATUS=$(exit_status)
+[ "$STATUS" = 0 ] || fail "exit status $STATUS after the window manager closed the window"
+if [ -s "$WORK/stderr" ]; then
+    echo "The program wrote on stderr:"
+    cat "$WORK/stderr"
+    fail "unexpected output on stderr"
+fi
+
+echo "PASS ($WM): error box and dialog transient and centred, focus back after Escape," \
+    "exact first drag, Alt+Tab, closed with status 0"
