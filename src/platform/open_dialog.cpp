@@ -2,10 +2,18 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
 #include <QWidget>
 
 #include "errors/runtime_error.h"
 #include "platform/window_chrome.h"
+
+#include <algorithm>
 
 namespace pilotedit::platform {
 namespace {
@@ -93,10 +101,41 @@ void configureFileDialog(QFileDialog& dialog, const OpenRequest& request)
         dialog.setDirectory(request.startFolder);
 }
 
+// Qt sizes the detail view's columns for a short date and a large font;
+// with our small font and the locale's dates the sizes, types and dates come
+// out cut ("600…tes"). Fits them to what the folder holds, and widens the
+// dialog to show them. A desktop's own dialog has no such view.
+void fitDetailColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (view == nullptr || model == nullptr)
+        return;
+    // The places on the left ("Computer", home) uncut as well.
+    if (auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"))) {
+        places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth()
+                                + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
+    auto fit = [&dialog, view, model] {
+        for (int column = 1; column < model->columnCount(); ++column)
+            view->resizeColumnToContents(column);
+        const int missing = view->header()->length() - view->viewport()->width();
+        if (missing <= 0)
+            return;
+        QRect area = dialog.screen() != nullptr ? dialog.screen()->availableGeometry() : QRect();
+        const int width = area.isValid() ? std::min(dialog.width() + missing, area.width())
+                                         : dialog.width() + missing;
+        dialog.resize(width, dialog.height());
+    };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, fit,
+                     Qt::QueuedConnection);
+}
+
 std::optional<QString> chooseWithFileDialog(const OpenRequest& request)
 {
     QFileDialog dialog(request.parent);
     configureFileDialog(dialog, request);
+    fitDetailColumns(dialog);
     syncWindowPosition(request.parent);
     const int result = dialog.exec();
     returnFocusTo(request.parent);

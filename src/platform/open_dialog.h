@@ -83,6 +83,10 @@ QStringList qtNameFilters(const QString& filter);
 // Sets up Qt's own file dialog for a request.
 void configureFileDialog(QFileDialog& dialog, const OpenRequest& request);
 
+// Fits the widget dialog's detail columns (size, type, date) to the folder
+// once it is listed, widening the dialog so that none is cut.
+void fitDetailColumns(QFileDialog& dialog);
+
 // The default chooser: Qt's file dialog, modal.
 std::optional<QString> chooseWithFileDialog(const OpenRequest& request);
 

@@ -268,9 +268,14 @@ void TestOpenByArgument::opensLikeTheDialog()
     case Route::Drop: {
         QWidget* control = other.window->findChild<QWidget*>(target);
         QVERIFY(control != nullptr);
+        // The file comes from another program, whose window has the focus.
+        byDialog.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(byDialog.window.get()));
         QMimeData data;
         setFiles(data, {path});
         QVERIFY(other.drop(control, data));
+        // The player goes on in the window the save was dropped on.
+        QVERIFY(QTest::qWaitForWindowActive(other.window.get()));
         break;
     }
     }

@@ -127,6 +127,21 @@ exit_status() {
 }
 transient_for() { prop "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' | head -n1; }
 
+# Does the window manager stack the child above the parent?
+stacked_above() { # child parent
+    local list
+    list=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tr '\n' ' ')
+    local child parent i=0 c=-1 p=-1
+    child=$(hex "$1")
+    parent=$(hex "$2")
+    for w in $list; do
+        [ "$w" = "$child" ] && c=$i
+        [ "$w" = "$parent" ] && p=$i
+        i=$((i + 1))
+    done
+    [ "$c" -gt "$p" ] && [ "$p" -ge 0 ]
+}
+
 # Is the child centred on the parent, to within a few pixels of frame?
 centred_on() { # child parent
     local cx cy cw ch px py pw ph
@@ -161,6 +176,7 @@ wait_for "the error box to be active" is_active "$BOX"
 [ "$(transient_for "$BOX")" = "$(hex "$MAIN")" ] ||
     fail "the error box is transient for $(transient_for "$BOX"), not the window $(hex "$MAIN")"
 centred_on "$BOX" "$MAIN" || fail "the error box is not centred on the window"
+stacked_above "$BOX" "$MAIN" || fail "the error box is not above the window"
 xdotool key Return
 wait_for "the program to end after the error box" exited
 STATUS=$(exit_status)
@@ -168,31 +184,45 @@ STATUS=$(exit_status)
 grep -q 'Module: CommandLine' "$WORK/stderr" || fail "no report on stderr: $(cat "$WORK/stderr")"
 
 # --- 2: the window's states, the first drag ---------------------------------
-start_pilotedit
-wait_for "the window" main_shown
-MAIN=$(main_window)
-wait_for "the window to be active" is_active "$MAIN"
+# Qt 6.4 sometimes keeps a stale window position after the window manager
+# has put the window in its frame, so the first drag is tried on several
+# fresh starts (PILOTEDIT_E2E_DRAG_STARTS, default 3).
+first_drag() {
+    local X0 Y0 W0 H0 X1 Y1 step
+    read -r X0 Y0 W0 H0 <<<"$(geometry "$MAIN")"
+    [ "${W0}x${H0}" = "333x301" ] || fail "window size ${W0}x${H0}"
+    # The black background left of the captions, then a drag of (+97, +61).
+    xdotool mousemove --sync $((X0 + 6)) $((Y0 + 150))
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.2
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove --sync $((X0 + 6 + step * 97 / 10)) $((Y0 + 150 + step * 61 / 10))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.5
+    read -r X1 Y1 _ _ <<<"$(geometry "$MAIN")"
+    note "first drag: ($X0,$Y0) -> ($X1,$Y1)"
+    [ "$((X1 - X0))" = 97 ] && [ "$((Y1 - Y0))" = 61 ] ||
+        fail "the first drag moved the window from $X0,$Y0 to $X1,$Y1, not by 97,61"
+}
+
+for run in $(seq 1 "${PILOTEDIT_E2E_DRAG_STARTS:-3}"); do
+    start_pilotedit
+    wait_for "the window" main_shown
+    MAIN=$(main_window)
+    wait_for "the window to be active" is_active "$MAIN"
+    first_drag
+    [ "$run" = "${PILOTEDIT_E2E_DRAG_STARTS:-3}" ] && break
+    xdotool key Tab Tab space # "OK"
+    wait_for "OK to end the program" exited
+    STATUS=$(exit_status)
+    [ "$STATUS" = 0 ] || fail "exit status $STATUS after OK"
+done
 note "type: $(prop "$MAIN" _NET_WM_WINDOW_TYPE)"
 note "state: $(prop "$MAIN" _NET_WM_STATE)"
-
-read -r X0 Y0 W0 H0 <<<"$(geometry "$MAIN")"
-[ "${W0}x${H0}" = "333x301" ] || fail "window size ${W0}x${H0}"
-# The black background left of the captions, then a drag of (+97, +61).
-xdotool mousemove --sync $((X0 + 6)) $((Y0 + 150))
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
-for step in 1 2 3 4 5 6 7 8 9 10; do
-    xdotool mousemove --sync $((X0 + 6 + step * 97 / 10)) $((Y0 + 150 + step * 61 / 10))
-    sleep 0.05
-done
-sleep 0.2
-xdotool mouseup 1
-sleep 0.5
-read -r X1 Y1 _ _ <<<"$(geometry "$MAIN")"
-note "drag: ($X0,$Y0) -> ($X1,$Y1)"
-[ "$((X1 - X0))" = 97 ] && [ "$((Y1 - Y0))" = 61 ] ||
-    fail "the first drag moved the window from $X0,$Y0 to $X1,$Y1, not by 97,61"
 
 # --- 3: the open dialog, Escape, and the focus coming back ------------------
 xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
@@ -205,6 +235,7 @@ wait_for "the dialog to be active" is_active "$DIALOG"
 [ "$(transient_for "$DIALOG")" = "$(hex "$MAIN")" ] ||
     fail "the open dialog is transient for $(transient_for "$DIALOG"), not the window"
 centred_on "$DIALOG" "$MAIN" || fail "the open dialog is not centred on the window"
+stacked_above "$DIALOG" "$MAIN" || fail "the open dialog is not above the window"
 sleep 0.3
 xdotool key Escape
 wait_for "the dialog to close" named_gone '^Open$'

@@ -251,7 +251,7 @@ void TestMainWindow::windowFrame()
     QCOMPARE(w->objectName(), QStringLiteral("frmMain"));
     QVERIFY(w->windowTitle().isEmpty());
     QVERIFY(w->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(w->windowType(), Qt::Tool);
+    QCOMPARE(w->windowType(), Qt::Dialog);
     QCOMPARE(w->size(), QSize(333, 301));
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QCOMPARE(w->windowIcon().actualSize(QSize(32, 32)), QSize(32, 32));

@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QWidget>
 
 #include <cmath>
@@ -76,6 +78,7 @@ private slots:
     void openFilters();
     void fileDialogSetUp();
     void fileDialogListsSavesInAnyCase();
+    void fileDialogColumnsUncut();
     void commonDialogChoiceAndCancel();
 };
 
@@ -438,7 +441,7 @@ void TestControls::fileDialogSetUp()
 
     QFileDialog fileDialog;
     configureFileDialog(fileDialog, dialog.request());
-    QVERIFY(fileDialog.testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(!fileDialog.testOption(QFileDialog::DontUseNativeDialog));
     QVERIFY(!fileDialog.testOption(QFileDialog::ReadOnly));
     QCOMPARE(fileDialog.acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(QDir(fileDialog.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
@@ -486,6 +489,42 @@ void TestControls::fileDialogListsSavesInAnyCase()
     };
     QCOMPARE(listed(1), QStringList({"PILOT2.IFF", "pilot.iff"}));
     QCOMPARE(listed(0), QStringList({"PILOT2.IFF", "README", "notes.txt", "pilot.iff"}));
+}
+
+void TestControls::fileDialogColumnsUncut()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"pilot.iff", "a campaign save with a long name.iff"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(600, 'A')) == 600);
+    }
+    OpenRequest request;
+    request.nameFilters = qtNameFilters(kFilter);
+    request.startFolder = dir.path();
+
+    QFileDialog fileDialog;
+    configureFileDialog(fileDialog, request);
+    fileDialog.setViewMode(QFileDialog::Detail);
+    // Narrower than Qt's default: the columns must still fit.
+    fileDialog.resize(420, 300);
+    fitDetailColumns(fileDialog);
+    fileDialog.show();
+    auto* view = fileDialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(view != nullptr);
+    QVERIFY(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }, 5000));
+    // QTreeView hides the hint that its base class offers.
+    const QAbstractItemView* items = view;
+    auto uncut = [view, items] {
+        for (int column = 1; column < view->model()->columnCount(); ++column) {
+            if (view->header()->sectionSize(column) < items->sizeHintForColumn(column))
+                return false;
+        }
+        return view->header()->length() <= view->viewport()->width();
+    };
+    QVERIFY(QTest::qWaitFor(uncut, 5000));
+    QVERIFY(fileDialog.width() > 420);
 }
 
 void TestControls::commonDialogChoiceAndCancel()

@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
+
+#include <memory>
 
 #include "errors/fatal_report.h"
 #include "platform/desktop_report.h"
@@ -17,6 +20,7 @@ class TestDesktopReport : public QObject
 
 private slots:
     void showsCriticalBoxThenEnds();
+    void boxBelongsToReportWindow();
 };
 
 void TestDesktopReport::showsCriticalBoxThenEnds()
@@ -56,6 +60,37 @@ void TestDesktopReport::showsCriticalBoxThenEnds()
     QCOMPARE(exitStatus, 1);
     setReportHooks({});
     resetErrorReport();
+}
+
+void TestDesktopReport::boxBelongsToReportWindow()
+{
+    // The box's parent while it is up, or a marker when no box came.
+    auto parentOfBox = [] {
+        QWidget* parent = nullptr;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown = true;
+            parent = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform::showCriticalBox(QStringLiteral("Error"), QStringLiteral("text"));
+        return shown ? parent : reinterpret_cast<QWidget*>(-1);
+    };
+
+    auto window = std::make_unique<QWidget>();
+    platform::setReportWindow(window.get());
+    // Another window being active must not matter.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QCOMPARE(parentOfBox(), window.get());
+
+    // A window that is gone leaves the box on its own, not dangling.
+    window.reset();
+    QCOMPARE(parentOfBox(), static_cast<QWidget*>(nullptr));
 }
 
 QTEST_MAIN(TestDesktopReport)
