@@ -60,6 +60,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The window is laid out for Nimbus Sans; without it Qt falls back to
-# another sans face and long captions may be cut.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-urw-base35")
+# another sans face and long captions may be cut. The GTK platform theme
+# gives GNOME, Xfce and Cinnamon players their desktop's own open dialog.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-urw-base35, qt6-gtk-platformtheme")
 include(CPack)

@@ -25,6 +25,11 @@ ensure_packages() {
 # laid out for.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-urw-base35)
 
+# What the end-to-end tests drive the real program with: a private X
+# server, a real window manager and its session bus, and the tools that
+# press keys and read what the window manager decided.
+DESKTOP_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox dbus)
+
 # Configures (once) and builds the tree in $1 with the compiler and extra
 # CMake arguments given after it.
 build_tree() {

@@ -92,6 +92,8 @@ void configureFileDialog(QFileDialog& dialog, const OpenRequest& request)
     // (Plasma, GTK, the desktop portal) and its widget dialog elsewhere.
     // Shows "All Files (*.*)" rather than the pattern Qt matches with.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // The desktop's own dialogs show no title unless given one.
+    dialog.setWindowTitle(QFileDialog::tr("Open"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(request.nameFilters);
