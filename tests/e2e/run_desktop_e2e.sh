@@ -234,7 +234,13 @@ DIALOG=$(window_named '^Open$')
 wait_for "the dialog to be active" is_active "$DIALOG"
 [ "$(transient_for "$DIALOG")" = "$(hex "$MAIN")" ] ||
     fail "the open dialog is transient for $(transient_for "$DIALOG"), not the window"
-centred_on "$DIALOG" "$MAIN" || fail "the open dialog is not centred on the window"
+# The desktop's own dialog (GTK's, where its platform theme is installed)
+# is placed by the window manager like every dialog of that desktop.
+if prop "$DIALOG" WM_WINDOW_ROLE | grep -q GtkFileChooserDialog; then
+    note "the open dialog is GTK's"
+else
+    centred_on "$DIALOG" "$MAIN" || fail "the open dialog is not centred on the window"
+fi
 stacked_above "$DIALOG" "$MAIN" || fail "the open dialog is not above the window"
 sleep 0.3
 xdotool key Escape
