@@ -2,10 +2,12 @@
 """Draws pilotedit's own art: the window banner and the program icon.
 
 Writes resources/banner.bmp (279 x 66, 24-bit, uncompressed, black border
-and ten black rows at the bottom so it blends into the black window) and
-resources/pilotedit.ico (32 x 32, 256 colours), and for the desktop's icon
-theme data/icons/pilotedit-N.png: the same icon at 32 px exactly, and drawn
-again at 64, 128 and 256 px. Standard library only; the output is
+and ten black rows at the bottom so it blends into the black window), the
+same drawing at twice the size for screens of two device pixels per pixel,
+resources/banner@2x.bmp (558 x 132), resources/pilotedit.ico (32 x 32, 256
+colours), and for the desktop's icon theme data/icons/pilotedit-N.png: the
+same icon at 32 px exactly, and drawn again at 64, 128 and 256 px (the
+window also takes the 64 px one at twice the size). Standard library only; the output is
 committed, run this again after changing a drawing.
 """
 
@@ -80,14 +82,27 @@ def draw_text(pixels, text, x0, y0, scale, colour_at):
                             pixels[y][x] = colour_at(x, y, gy * scale + dy, 7 * scale)
 
 
-def banner():
+def banner(f=1):
+    """The banner drawn f times as large: the same drawing, with each
+    1x pixel covering f x f pixels and the planet's round edge, the sky
+    and the streak worked out at every pixel."""
     width, height = 279, 66
     art_bottom = height - 10  # the lowest ten rows stay black
+
+    def at(p):
+        """Where pixel p's centre lies, in 1x pixels."""
+        return (p + 0.5) / f - 0.5
+
     top, bottom = (10, 14, 52), (0, 0, 0)
     pixels = []
-    for y in range(height):
-        t = min(1.0, y / (art_bottom - 1)) ** 0.8
-        pixels.append([mix(top, bottom, t) for _ in range(width)])
+    for y in range(height * f):
+        t = min(1.0, max(0.0, at(y)) / (art_bottom - 1)) ** 0.8
+        pixels.append([mix(top, bottom, t) for _ in range(width * f)])
+
+    def block(x, y, colour):
+        for dy in range(f):
+            for dx in range(f):
+                pixels[y * f + dy][x * f + dx] = colour
 
     rng = Rng(1999)
     for _ in range(140):
@@ -95,18 +110,20 @@ def banner():
         level = 90 + rng.below(166)
         tint = rng.below(3)
         star = (level, level, min(255, level + 30)) if tint == 0 else (level, level, level)
-        pixels[y][x] = star
+        block(x, y, star)
 
     # A planet rising at the right, lit from the upper left.
     cx, cy, r = 248, 64, 40
-    for y in range(art_bottom):
-        for x in range(width):
+    for py in range(art_bottom * f):
+        y = at(py)
+        for px in range(width * f):
+            x = at(px)
             d = math.hypot(x - cx, y - cy)
             if d <= r:
                 shade = max(0.0, 1.0 - ((x - (cx - 20)) ** 2 + (y - (cy - 30)) ** 2) ** 0.5 / (r * 1.6))
-                pixels[y][x] = mix((6, 10, 30), (70, 110, 190), shade)
+                pixels[py][px] = mix((6, 10, 30), (70, 110, 190), shade)
             elif d <= r + 2:
-                pixels[y][x] = mix(pixels[y][x], (90, 150, 255), 0.55 if d <= r + 1 else 0.25)
+                pixels[py][px] = mix(pixels[py][px], (90, 150, 255), 0.55 if d <= r + 1 else 0.25)
 
     title = "PILOT EDITOR"
     scale = 3
@@ -119,30 +136,33 @@ def banner():
     def shadow(_x, _y, _row, _rows):
         return (0, 0, 0)
 
-    draw_text(pixels, title, tx + 2, ty + 2, scale, shadow)
-    draw_text(pixels, title, tx, ty, scale, gold)
+    draw_text(pixels, title, (tx + 2) * f, (ty + 2) * f, scale * f, shadow)
+    draw_text(pixels, title, tx * f, ty * f, scale * f, gold)
 
     subtitle = "FOR STARLANCER SAVES"
-    draw_text(pixels, subtitle, tx + 1, ty + 7 * scale + 8, 1, lambda *_: (150, 190, 255))
+    draw_text(pixels, subtitle, (tx + 1) * f, (ty + 7 * scale + 8) * f, f, lambda *_: (150, 190, 255))
 
     # A thin streak under the title, fading out to the right.
-    for x in range(tx, tx + text_width(title, scale)):
-        fade = 1.0 - (x - tx) / text_width(title, scale)
-        y = ty + 7 * scale + 4
-        pixels[y][x] = mix(pixels[y][x], (232, 120, 24), 0.8 * fade)
+    streak = text_width(title, scale)
+    for px in range(tx * f, (tx + streak) * f):
+        fade = 1.0 - (at(px) - tx) / streak
+        for py in range((ty + 7 * scale + 4) * f, (ty + 7 * scale + 5) * f):
+            pixels[py][px] = mix(pixels[py][px], (232, 120, 24), 0.8 * fade)
 
-    for y in range(height):
-        for x in range(width):
-            if y >= art_bottom or x in (0, width - 1) or y in (0, height - 1):
+    for y in range(height * f):
+        for x in range(width * f):
+            if (y >= art_bottom * f or x < f or x >= (width - 1) * f
+                    or y < f or y >= (height - 1) * f):
                 pixels[y][x] = (0, 0, 0)
-    return width, height, pixels
+    return width * f, height * f, pixels
 
 
-def write_bmp(path, width, height, pixels):
+def write_bmp(path, width, height, pixels, dots_per_metre=3780):
     row_size = (width * 3 + 3) // 4 * 4
     image_size = row_size * height
     header = struct.pack("<2sIHHI", b"BM", 14 + 40 + image_size, 0, 0, 14 + 40)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, image_size, 3780, 3780, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, image_size,
+                       dots_per_metre, dots_per_metre, 0, 0)
     rows = []
     for y in range(height - 1, -1, -1):
         row = b"".join(struct.pack("BBB", b, g, r) for (r, g, b) in pixels[y])
@@ -310,6 +330,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     width, height, pixels = banner()
     write_bmp(os.path.join(OUT, "banner.bmp"), width, height, pixels)
+    width, height, pixels = banner(2)
+    write_bmp(os.path.join(OUT, "banner@2x.bmp"), width, height, pixels, dots_per_metre=7560)
     size, icon_pixels = icon()
     write_ico(os.path.join(OUT, "pilotedit.ico"), size, icon_pixels)
 

@@ -89,6 +89,54 @@ QPixmap loadArt(const char* path, const char* format)
     return QPixmap::fromImage(reader.read());
 }
 
+// The window icon at 32 px and at 64 px for screens of two device pixels
+// per pixel; Qt takes the size that fits.
+QIcon iconArt()
+{
+    // The icon's pixels as PNGs, which Qt reads without a plugin.
+    QIcon icon(loadArt(":/pilotedit.png", "png"));
+    icon.addPixmap(loadArt(":/pilotedit-64.png", "png"));
+    return icon;
+}
+
+// The banner in the screen's own pixels: where a pixel takes more than one
+// device pixel, the art drawn at twice the size. Chosen again at every
+// paint, so the banner follows the window to a screen of another scale.
+class Banner : public QLabel
+{
+public:
+    explicit Banner(QWidget* parent)
+        : QLabel(parent)
+    {
+        showArtFor(devicePixelRatio());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        showArtFor(devicePixelRatio());
+        QLabel::paintEvent(event);
+    }
+
+private:
+    void showArtFor(qreal ratio)
+    {
+        const bool large = ratio > 1;
+        if (!pixmap().isNull() && large == m_large)
+            return;
+        m_large = large;
+        if (!large) {
+            setPixmap(loadArt(":/banner.bmp", "bmp"));
+            return;
+        }
+        QPixmap art = loadArt(":/banner@2x.bmp", "bmp");
+        art.setDevicePixelRatio(2);
+        setPixmap(art);
+    }
+
+    bool m_large = false;
+};
+
 // A caption's text as a screen reader should say it: "Rank", not "Rank:".
 QString spokenCaption(const QLabel* label)
 {
@@ -109,8 +157,7 @@ MainWindow::MainWindow(QWidget* parent)
     platform::applyDesktopLook();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
-    // The icon's pixels as a PNG, which Qt reads without a plugin.
-    setWindowIcon(QIcon(loadArt(":/pilotedit.png", "png")));
+    setWindowIcon(iconArt());
     setFixedSize(kClientWidth + 2 * platform::kDialogFrameWidth,
                  kClientHeight + 2 * platform::kDialogFrameWidth);
 
@@ -210,11 +257,10 @@ void MainWindow::createControls()
     QLabel* Label8 = label("Label8", QStringLiteral("Saving first makes a .BKP backup"),
                            twips(2160, 930, 2625, 315), kWhite);
 
-    Image1 = new QLabel(m_client);
+    Image1 = new Banner(m_client);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QPixmap banner = loadArt(":/banner.bmp", "bmp");
-    Image1->setPixmap(banner);
-    Image1->setGeometry(QRect(QPoint(375 / kTwipsPerPixel, 90 / kTwipsPerPixel), banner.size()));
+    Image1->setGeometry(QRect(QPoint(375 / kTwipsPerPixel, 90 / kTwipsPerPixel),
+                              Image1->pixmap().deviceIndependentSize().toSize()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     CommonDialog1 = new platform::CommonDialog(this);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTransform>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #endif
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -92,7 +94,8 @@ void applyDesktopLook()
 void paintDialogFrame(QPainter& painter, const QRect& outer)
 {
     // Raised edge: light outer ring, white and dark grey inner ring, then
-    // one ring of the button face.
+    // one ring of the button face. The top-left colour owns the top-left
+    // corner, the bottom-right colour the other three.
     struct Ring
     {
         QColor topLeft;
@@ -103,16 +106,40 @@ void paintDialogFrame(QPainter& painter, const QRect& outer)
         {kWhite, kDarkGrey},
         {kLightGrey, kLightGrey},
     };
-    QRect r = outer;
-    for (const Ring& ring : rings) {
-        painter.setPen(ring.topLeft);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(ring.bottomRight);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-        r.adjust(1, 1, -1, -1);
+
+    // Each ring is one pixel wide at any scale. Its edges go to whole device
+    // pixels, halves rounding up as Qt rounds its own fills, so at 1.5 the
+    // rings take 2, 1 and 2 device pixels with no gap or overlap and meet the
+    // client area where its fill starts. Assumes a painter that only scales
+    // and moves, as a widget's does.
+    const QTransform toDevice = painter.deviceTransform();
+    const QTransform toLogical = toDevice.inverted();
+    struct Edges // device pixels, right and bottom exclusive
+    {
+        int left, top, right, bottom;
+    };
+    auto deviceEdges = [&](int inset) {
+        const QRectF r = toDevice.mapRect(QRectF(outer).adjusted(inset, inset, -inset, -inset));
+        auto round = [](qreal v) { return int(std::floor(v + 0.5)); };
+        return Edges{round(r.left()), round(r.top()), round(r.right()), round(r.bottom())};
+    };
+    auto fill = [&](int left, int top, int right, int bottom, const QColor& colour) {
+        if (left < right && top < bottom)
+            painter.fillRect(toLogical.mapRect(QRectF(left, top, right - left, bottom - top)),
+                             colour);
+    };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int k = 0; k < kDialogFrameWidth; ++k) {
+        const Edges o = deviceEdges(k);
+        const Edges i = deviceEdges(k + 1);
+        fill(o.left, o.top, i.right, i.top, rings[k].topLeft);            // top
+        fill(o.left, i.top, i.left, i.bottom, rings[k].topLeft);          // left
+        fill(o.left, i.bottom, i.right, o.bottom, rings[k].bottomRight);  // bottom
+        fill(i.right, o.top, o.right, o.bottom, rings[k].bottomRight);    // right
     }
+    painter.restore();
 }
 
 namespace {

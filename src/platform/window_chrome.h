@@ -21,7 +21,8 @@ QPalette classicPalette();
 // Width of the fixed dialog frame drawn around the client area.
 constexpr int kDialogFrameWidth = 3;
 
-// Draws the raised three-pixel dialog frame just inside `outer`.
+// Draws the raised three-pixel dialog frame just inside `outer`. Each ring
+// is one pixel wide at any scale, rounded to whole device pixels.
 void paintDialogFrame(QPainter& painter, const QRect& outer);
 
 // Asks the desktop to leave the window out of the task bar and the pager
