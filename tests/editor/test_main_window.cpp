@@ -147,7 +147,8 @@ private slots:
 
     void listEdits_data();
     void listEdits();
-    void listTypingRunsNothing();
+    void listTypedText_data();
+    void listTypedText();
     void optionEdits();
     void killsEdits_data();
     void killsEdits();
@@ -746,25 +747,74 @@ void TestMainWindow::listEdits()
     QVERIFY(!catcher.reported());
 }
 
-void TestMainWindow::listTypingRunsNothing()
+void TestMainWindow::listTypedText_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("code"); // the code the image then holds
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("label");
+
+    // The fixture holds rank 3 (Captain) and mission 5.
+    QTest::newRow("a rank, Return") << "cboRank" << 37 << "Commander" << "return" << 6
+                                    << "Commander" << "save.iff*";
+    QTest::newRow("a rank in small letters, focus leaves")
+        << "cboRank" << 37 << "flight commander" << "focus out" << 7 << "Flight Commander"
+        << "save.iff*";
+    QTest::newRow("a mission, Return") << "cboMission" << 1 << "11: attack the supercarrier czar"
+                                       << "return" << 11 << "11: Attack the Supercarrier Czar"
+                                       << "save.iff*";
+    QTest::newRow("no rank, Return") << "cboRank" << 37 << "Colonel" << "return" << 3 << "Captain"
+                                     << "save.iff";
+    QTest::newRow("no rank, then Save") << "cboRank" << 37 << "Colonel" << "save" << 3 << "Captain"
+                                        << "save.iff (Saved)";
+    QTest::newRow("a rank, then Save") << "cboRank" << 37 << "SQDR. Commander" << "save" << 8
+                                       << "SQDR. Commander" << "save.iff (Saved)";
+}
+
+// Typing into a list runs nothing; what is left when the player is done
+// either chooses the row it names, as the mouse would, or gives way to the
+// selected row, so the window never shows a value the save does not hold.
+void TestMainWindow::listTypedText()
+{
+    QFETCH(QString, name);
+    QFETCH(int, distance);
+    QFETCH(QString, typed);
+    QFETCH(QString, ending);
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    QFETCH(QString, label);
+
     ReportCatcher catcher;
     Harness h;
-    h.openFixture();
+    const QString path = h.openFixture();
     const QByteArray before = h.imageBytes();
     QVERIFY(h.showActive());
-    ComboList* rank = h.list("cboRank");
-    rank->setFocus();
-    rank->lineEdit()->selectAll();
-    QTest::keyClicks(rank, QStringLiteral("Commander"));
-    QTest::keyClick(rank, Qt::Key_Return);
-    h.control("txtKills")->setFocus();
-
+    ComboList* list = h.list(qPrintable(name));
+    list->setFocus();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list, typed);
     QCOMPARE(h.imageBytes(), before);
     QCOMPARE(h.fileLabel(), QStringLiteral("save.iff"));
-    QCOMPARE(int(h.window->pilotValues().rankCode), 3);
-    QCOMPARE(rank->ListIndex(), 3);
-    QCOMPARE(rank->ListCount(), 9);
+
+    if (ending == QLatin1String("return"))
+        QTest::keyClick(list, Qt::Key_Return);
+    else if (ending == QLatin1String("focus out"))
+        h.kills()->setFocus();
+    else
+        QTest::mouseClick(h.control<QPushButton>("cmdSave"), Qt::LeftButton);
+
+    QCOMPARE(list->currentText(), shown);
+    QCOMPARE(h.imageByte(distance), code);
+    QByteArray expected = before;
+    expected[kMarkerOffset + distance] = char(code);
+    QCOMPARE(h.imageBytes(), expected);
+    QCOMPARE(h.fileLabel(), label);
+    QCOMPARE(list->ListCount(), name == QLatin1String("cboRank") ? 9 : 24);
+    // What the window shows is what the file holds.
+    QCOMPARE(fileContent(path), ending == QLatin1String("save") ? expected : before);
     QVERIFY(!catcher.reported());
 }
 

@@ -67,8 +67,8 @@ private slots:
     void listUserChoices_data();
     void listUserChoices();
     void listPopupChoice();
-    void listTypingChoosesNothing_data();
-    void listTypingChoosesNothing();
+    void listTypedText_data();
+    void listTypedText();
 
     void textBoxChanges();
     void optionButtons();
@@ -354,41 +354,80 @@ void TestControls::listPopupChoice()
     QCOMPARE(fixture.clicks, 1);
 }
 
-void TestControls::listTypingChoosesNothing_data()
+void TestControls::listTypedText_data()
 {
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("typed"); // empty: nothing typed
     QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("shown");
 
-    QTest::newRow("an item's text, Return") << "Charlie" << "return";
-    QTest::newRow("an item's text, focus leaves") << "Delta" << "focus out";
-    QTest::newRow("a new text, Return") << "Echo" << "return";
-    QTest::newRow("a prefix, Return") << "Br" << "return";
+    // The list holds Alpha, Bravo, Charlie, Delta.
+    QTest::newRow("an item's text, Return") << 0 << "Charlie" << "return" << 2 << 1 << "Charlie";
+    QTest::newRow("an item's text, focus leaves") << 0 << "Delta" << "focus out" << 3 << 1 << "Delta";
+    QTest::newRow("another letter case") << 0 << "bRAVO" << "return" << 1 << 1 << "Bravo";
+    QTest::newRow("the selected item again") << 2 << "charlie" << "focus out" << 2 << 1 << "Charlie";
+    QTest::newRow("an item's text, nothing selected") << -1 << "alpha" << "return" << 0 << 1 << "Alpha";
+    QTest::newRow("a new text, Return") << 0 << "Echo" << "return" << 0 << 0 << "Alpha";
+    QTest::newRow("a new text, focus leaves") << 3 << "Echo" << "focus out" << 3 << 0 << "Delta";
+    QTest::newRow("a prefix") << 0 << "Br" << "return" << 0 << 0 << "Alpha";
+    QTest::newRow("an item's text with a blank") << 0 << "Bravo " << "return" << 0 << 0 << "Alpha";
+    QTest::newRow("a new text, nothing selected") << -1 << "Echo" << "focus out" << -1 << 0 << "";
+    QTest::newRow("everything deleted") << 1 << "" << "delete" << 1 << 0 << "Bravo";
+    QTest::newRow("nothing typed") << 1 << "" << "focus out" << 1 << 0 << "Bravo";
+    QTest::newRow("still typing") << 0 << "Charlie" << "none" << 0 << 0 << "Charlie";
 }
 
-void TestControls::listTypingChoosesNothing()
+// Typing runs nothing; when it ends, the text either chooses the item it
+// names or gives way to the selected item's text.
+void TestControls::listTypedText()
 {
+    QFETCH(int, start);
     QFETCH(QString, typed);
     QFETCH(QString, ending);
+    QFETCH(int, selected);
+    QFETCH(int, clicks);
+    QFETCH(QString, shown);
 
     CountedList fixture;
     auto* other = new QLineEdit(&fixture.window);
     other->setGeometry(10, 50, 100, 24);
     QVERIFY(fixture.showFocused());
-    fixture.list->SetListIndex(0);
+    if (start >= 0)
+        fixture.list->SetListIndex(start);
     fixture.clicks = 0;
+    int seen = -99;
+    fixture.list->setClickHandler([&] {
+        ++fixture.clicks;
+        seen = fixture.list->ListIndex();
+    });
 
     fixture.list->lineEdit()->selectAll();
+    if (ending == QLatin1String("delete"))
+        QTest::keyClick(fixture.list, Qt::Key_Delete);
     QTest::keyClicks(fixture.list, typed);
-    if (ending == QLatin1String("return"))
+    QCOMPARE(fixture.clicks, 0);
+    if (ending == QLatin1String("return") || ending == QLatin1String("delete"))
         QTest::keyClick(fixture.list, Qt::Key_Return);
-    else
+    else if (ending == QLatin1String("focus out"))
         other->setFocus();
     QCoreApplication::processEvents();
 
-    QCOMPARE(fixture.clicks, 0);
-    QCOMPARE(fixture.list->ListIndex(), 0);
+    QCOMPARE(fixture.list->ListIndex(), selected);
+    QCOMPARE(fixture.clicks, clicks);
+    if (clicks > 0)
+        QCOMPARE(seen, selected);
+    QCOMPARE(fixture.list->currentText(), shown);
     QCOMPARE(fixture.list->ListCount(), 4);
-    QCOMPARE(fixture.list->currentText(), typed);
+
+    // The focus leaving after Return settles nothing twice.
+    other->setFocus();
+    QCoreApplication::processEvents();
+    if (ending != QLatin1String("none")) {
+        QCOMPARE(fixture.clicks, clicks);
+        QCOMPARE(fixture.list->currentText(), shown);
+    }
 }
 
 void TestControls::textBoxChanges()
