@@ -185,6 +185,8 @@ void MainWindow::createControls()
     QLabel* Label10 =
         label("Label10", QStringLiteral("Current File:"), twips(150, 1290, 1005, 345), kWhite);
     lblFile = label("lblFile", QStringLiteral("(none)"), twips(1350, 1290, 3375, 255), kWhite);
+    // A file name is shown as written, even one that looks like markup.
+    lblFile->setTextFormat(Qt::PlainText);
     QLabel* Label4 =
         label("Label4", QStringLiteral("Confirmed Kills:"), twips(150, 3120, 1155, 285), kWhite);
 
@@ -259,7 +261,9 @@ void MainWindow::createControls()
 bool MainWindow::openSaveFile(const QString& fileName)
 {
     CommonDialog1->choose(fileName);
-    lblFile->setToolTip(CommonDialog1->FileName());
+    // A tooltip has no plain-text setting: escaped, the path shows as written.
+    lblFile->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>")
+                            .arg(CommonDialog1->FileName().toHtmlEscaped()));
     return ReadFile() && ParseFile();
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <memory>
 #include <optional>
@@ -68,6 +69,12 @@ public:
     bool maxShown() const { return !control<QLabel>("lblMax")->isHidden(); }
     int imageByte(int distance) const { return window->saveImage().slot(kMarkerSlot + distance); }
     QByteArray imageBytes() const { return toBytes(window->saveImage().fileBytes()); }
+    // The file label's tooltip as the player reads it.
+    QString fileToolTip() const
+    {
+        const QString tip = control<QLabel>("lblFile")->toolTip();
+        return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+    }
 
     QString writeSave(const QString& name, const std::vector<std::uint8_t>& bytes)
     {
@@ -137,6 +144,7 @@ private slots:
 
     void openShowsTheSave_data();
     void openShowsTheSave();
+    void fileNameShownAsWritten();
     void openLimitsKills();
     void openKeepsUnmatchedControls_data();
     void openKeepsUnmatchedControls();
@@ -538,13 +546,40 @@ void TestMainWindow::openShowsTheSave()
     QCOMPARE(h.option("opFemale")->isChecked(), model == 1);
     QCOMPARE(h.maxShown(), maxShown);
     QCOMPARE(h.fileLabel(), QStringLiteral("Pilot Save.iff"));
-    QCOMPARE(h.control<QLabel>("lblFile")->toolTip(), path);
+    QCOMPARE(h.fileToolTip(), path);
     QCOMPARE(int(h.window->pilotValues().missionCode), mission);
     QCOMPARE(int(h.window->pilotValues().kills), kills);
     QCOMPARE(int(h.window->markerPos()), kMarkerSlot);
     // The handlers wrote back what was read: the image is the file.
     QCOMPARE(h.imageBytes(), fileContent(path));
     QCOMPARE(h.imageBytes(), toBytes(makeSave(600, kMarkerOffset, fields)));
+}
+
+// A file name that looks like markup is shown as the characters it has,
+// in the label and in its tooltip.
+void TestMainWindow::fileNameShownAsWritten()
+{
+    ReportCatcher catcher;
+    Harness h;
+    const QString title = QStringLiteral("<u>pilot<br>x.iff");
+    const QString path = h.openFixture({}, title);
+    auto* label = h.control<QLabel>("lblFile");
+    auto shownWhole = [label] {
+        // One line, as wide as every character of the text.
+        return label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(label->text())
+            && label->sizeHint().height() < 2 * label->fontMetrics().height();
+    };
+    QCOMPARE(label->text(), title);
+    QVERIFY(shownWhole());
+    QCOMPARE(h.fileToolTip(), path);
+
+    QTest::keyClick(h.list("cboRank"), Qt::Key_Down);
+    QCOMPARE(label->text(), title + "*");
+    QVERIFY(shownWhole());
+    h.control<QPushButton>("cmdSave")->click();
+    QCOMPARE(label->text(), title + " (Saved)");
+    QVERIFY(shownWhole());
+    QVERIFY(!catcher.reported());
 }
 
 void TestMainWindow::openLimitsKills()
