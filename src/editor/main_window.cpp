@@ -106,6 +106,11 @@ MainWindow::MainWindow(QWidget* parent)
     platform::applyDesktopLook();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
+    // No title to show, but a screen reader still names the window.
+    setAccessibleName(QStringLiteral("pilotedit"));
+    setAccessibleDescription(
+        QStringLiteral("Editor for the pilot in a Starlancer save game: mission, rank, access "
+                       "level, confirmed kills, difficulty and pilot model"));
     // The icon's pixels as a PNG, which Qt reads without a plugin.
     setWindowIcon(QIcon(loadArt(":/pilotedit.png", "png")));
     setFixedSize(kClientWidth + 2 * platform::kDialogFrameWidth,
@@ -215,6 +220,7 @@ void MainWindow::createControls()
     Image1->setPixmap(banner);
     Image1->setGeometry(QRect(QPoint(375 / kTwipsPerPixel, 90 / kTwipsPerPixel), banner.size()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setAccessibleName(QStringLiteral("Pilot Editor for Starlancer saves")); // its words
 
     CommonDialog1 = new platform::CommonDialog(this);
     CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
@@ -241,6 +247,9 @@ void MainWindow::createControls()
     for (const auto& [caption, field] : buddies) {
         caption->setBuddy(field);
         field->setAccessibleName(spokenCaption(caption));
+        // A list's text field is an object of its own to a screen reader.
+        if (auto* list = qobject_cast<ComboList*>(field))
+            list->lineEdit()->setAccessibleName(spokenCaption(caption));
     }
     Label7->setBuddy(opMale);
     for (OptionButton* button : {opMale, opFemale})
@@ -264,6 +273,8 @@ bool MainWindow::openSaveFile(const QString& fileName)
     // A tooltip has no plain-text setting: escaped, the path shows as written.
     lblFile->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>")
                             .arg(CommonDialog1->FileName().toHtmlEscaped()));
+    // Screen readers would otherwise read the tooltip's markup.
+    lblFile->setAccessibleDescription(CommonDialog1->FileName());
     return ReadFile() && ParseFile();
 }
 

@@ -141,6 +141,7 @@ private slots:
     void tabOrder();
     void accessibleNames_data();
     void accessibleNames();
+    void accessibleWindow();
 
     void openShowsTheSave_data();
     void openShowsTheSave();
@@ -495,6 +496,42 @@ void TestMainWindow::accessibleNames()
     QCOMPARE(face->text(QAccessible::Name), spoken);
 }
 
+// The window has no title, yet a screen reader names it, reads the banner's
+// words and meets no nameless text field.
+void TestMainWindow::accessibleWindow()
+{
+    Harness h;
+    QVERIFY(h.window->windowTitle().isEmpty());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(h.window.get());
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("pilotedit"));
+    QVERIFY(window->text(QAccessible::Description).contains("Starlancer save"));
+    QAccessibleInterface* banner = QAccessible::queryAccessibleInterface(h.control("Image1"));
+    QCOMPARE(banner->text(QAccessible::Name), QStringLiteral("Pilot Editor for Starlancer saves"));
+
+    for (const char* name : {"cboMission", "cboRank", "cboAccess", "cboDifficulty"}) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(h.list(name)->lineEdit());
+        QCOMPARE(field->text(QAccessible::Name), h.list(name)->accessibleName());
+    }
+
+    // Every text, picture and field in the window has a name.
+    QList<QAccessibleInterface*> pending{window};
+    int seen = 0;
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* object = pending.takeFirst();
+        ++seen;
+        const QAccessible::Role role = object->role();
+        if (role == QAccessible::EditableText || role == QAccessible::StaticText
+            || role == QAccessible::Graphic) {
+            QVERIFY2(!object->text(QAccessible::Name).isEmpty(),
+                     qPrintable(object->object()->objectName() + " of "
+                                + object->parent()->object()->objectName()));
+        }
+        for (int i = 0; i < object->childCount(); ++i)
+            pending << object->child(i);
+    }
+    QVERIFY(seen > 20);
+}
+
 void TestMainWindow::openShowsTheSave_data()
 {
     QTest::addColumn<int>("mission");
@@ -572,6 +609,9 @@ void TestMainWindow::fileNameShownAsWritten()
     QCOMPARE(label->text(), title);
     QVERIFY(shownWhole());
     QCOMPARE(h.fileToolTip(), path);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
+    QCOMPARE(spoken->text(QAccessible::Name), title);
+    QCOMPARE(spoken->text(QAccessible::Description), path);
 
     QTest::keyClick(h.list("cboRank"), Qt::Key_Down);
     QCOMPARE(label->text(), title + "*");
