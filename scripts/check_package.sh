@@ -2,7 +2,7 @@
 # Checks the desktop integration and the Debian package: validates the
 # desktop file and the AppStream metainfo, builds the .deb, unpacks it into
 # a scratch root and runs the unpacked binary's --version with no display.
-# Called from scripts/test.sh; runs on its own as well.
+# Called from scripts/check-all.sh; runs on its own as well.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
