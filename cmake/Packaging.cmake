@@ -35,6 +35,9 @@ install(FILES ${PROJECT_BINARY_DIR}/data/pilotedit.1.gz
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence in Debian's machine-readable form (DEP-5).
+install(FILES ${PILOTEDIT_DATA_DIR}/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # CPack: `cpack -G DEB` in a build tree (scripts/package.sh does it all).
 set(CPACK_PACKAGE_NAME pilotedit)
@@ -45,9 +48,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 current mission, rank, access level (medal), confirmed kills, difficulty\n\
 and pilot model. Every save first copies the file to a backup beside it\n\
 and changes only the bytes of the values edited.")
-if(NOT DEFINED CPACK_PACKAGE_CONTACT)
-    set(CPACK_PACKAGE_CONTACT "pilotedit developers <pilotedit@example.org>")
-endif()
+# The maintainer is the project, whoever builds the package.
+set(CPACK_PACKAGE_CONTACT "pilotedit developers <pilotedit@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -2,12 +2,13 @@
 # Checks the desktop integration and the Debian package: validates the
 # desktop file and the AppStream metainfo, builds the .deb, unpacks it into
 # a scratch root and runs the unpacked binary's --version with no display.
-# Called from scripts/test.sh; runs on its own as well.
+# Called from scripts/check-all.sh; runs on its own as well.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
 
-ensure_packages desktop-file-utils appstream dpkg-dev file
+# python3-debian reads the copyright file the way Debian's tools do.
+ensure_packages desktop-file-utils appstream dpkg-dev file python3-debian
 
 APP_ID=io.github.pilotedit.pilotedit
 DESKTOP=$ROOT/data/$APP_ID.desktop
@@ -30,6 +31,7 @@ validate_desktop() {
 
 validate_desktop "$DESKTOP"
 appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli validate $METAINFO"
+grep -q '<project_license>MIT</project_license>' "$METAINFO" || fail "the metainfo names no MIT licence"
 
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
@@ -43,7 +45,8 @@ dpkg -x "$DEB" "$SCRATCH/root"
 for path in usr/bin/pilotedit \
             "usr/share/applications/$APP_ID.desktop" \
             "usr/share/metainfo/$APP_ID.metainfo.xml" \
-            usr/share/man/man1/pilotedit.1.gz; do
+            usr/share/man/man1/pilotedit.1.gz \
+            usr/share/doc/pilotedit/copyright; do
     [ -e "$SCRATCH/root/$path" ] || fail "the package lacks /$path"
 done
 for size in 32 64 128 256; do
@@ -55,6 +58,27 @@ done
 # The installed metainfo, desktop file and icons agree with each other.
 appstreamcli validate-tree --no-net "$SCRATCH/root" || fail "appstreamcli validate-tree"
 gzip -t "$SCRATCH/root/usr/share/man/man1/pilotedit.1.gz" 2>/dev/null || fail "the man page is not gzip"
+
+# The licence in machine-readable form: the program is MIT, and the text
+# is the one in LICENSE.
+COPYRIGHT=$SCRATCH/root/usr/share/doc/pilotedit/copyright
+if [ -e "$COPYRIGHT" ]; then
+    /usr/bin/python3 - "$COPYRIGHT" "$ROOT/LICENSE" <<'PY' || fail "the copyright file: see above"
+import sys
+from debian.copyright import Copyright
+with open(sys.argv[1], encoding="utf-8") as f:
+    copyright = Copyright(f, strict=True)
+program = copyright.find_files_paragraph("src/app/main.cpp")
+assert program is not None and program.license.synopsis == "MIT", "the program is not MIT"
+mit = [p.license for p in copyright.all_license_paragraphs() if p.license.synopsis == "MIT"]
+licence = open(sys.argv[2], encoding="utf-8").read().split()
+assert mit and mit[0].text.split() == licence[licence.index("Permission"):], \
+    "the MIT text differs from LICENSE"
+PY
+fi
+maintainer=$(dpkg-deb -f "$DEB" Maintainer)
+[ "$maintainer" = "pilotedit developers <pilotedit@example.org>" ] ||
+    fail "Maintainer names '$maintainer', not the project"
 
 depends=$(dpkg-deb -f "$DEB" Depends)
 for dep in libqt6widgets6 libqt6core6 qt6-qpa-plugins; do

@@ -1,5 +1,6 @@
 # Sourced by the set-up scripts: installs the Debian packages that are
-# missing, and only those. Uses sudo when not run as root.
+# missing, and only those. Uses sudo when not run as root; without either,
+# prints the command an administrator should run and stops.
 ensure_packages() {
     local missing=()
     local pkg
@@ -10,13 +11,47 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    echo "Installing missing packages: ${missing[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            {
+                echo "These Debian packages are missing: ${missing[*]}"
+                echo "Installing them needs root. Ask an administrator to run:"
+                echo
+                echo "    apt-get install --no-install-recommends ${missing[*]}"
+                echo
+                echo "and then run $(basename "$0") again."
+            } >&2
+            exit 1
+        fi
         sudo=(sudo)
     fi
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    echo "Installing missing packages: ${missing[*]}"
+    # On a fresh machine another apt (unattended upgrades) often holds the
+    # package lock: wait for it rather than fail. sudo resets the
+    # environment, so the settings for apt go through env.
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C
+               apt-get -o DPkg::Lock::Timeout=600)
+    apt_update "${apt[@]}"
+    "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+}
+
+# Runs "$@ update". The lock timeout does not cover the lock of the package
+# lists, which a background update may hold, so a failure on that lock is
+# tried again for up to ten minutes.
+apt_update() {
+    local out status tries=0
+    while :; do
+        status=0
+        out=$("$@" update 2>&1) || status=$?
+        printf '%s\n' "$out"
+        [ "$status" -eq 0 ] && return 0
+        if ! grep -q 'Could not get lock' <<<"$out" || [ $((tries += 1)) -ge 60 ]; then
+            return "$status"
+        fi
+        echo "Another apt is updating the package lists; trying again in 10 s"
+        sleep 10
+    done
 }
 
 # What a plain build needs.
@@ -30,15 +65,20 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-
 # press keys and read what the window manager decided.
 DESKTOP_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox dbus)
 
-# Configures (once) and builds the tree in $1 with the compiler and extra
-# CMake arguments given after it.
-build_tree() {
+# Configures the tree in $1, once, with the extra CMake arguments given
+# after it.
+configure_tree() {
     local dir=$1
     shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
     fi
-    cmake --build "$dir" -j2
+}
+
+# Configures (once) and builds everything in the tree in $1.
+build_tree() {
+    configure_tree "$@"
+    cmake --build "$1" -j2
 }
 
 # What the reliability checks need: clang with its sanitizer and libFuzzer

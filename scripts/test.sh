@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds pilotedit and runs every test.
+# Installs what is missing, builds pilotedit and its tests and runs the
+# unit, window and end-to-end suites. The long gates are in
+# scripts/check-all.sh.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
@@ -8,15 +10,3 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}"
 
 build_tree "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$ROOT/build" --output-on-failure -j2
-
-# Reliability checks: the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, clang-tidy over our sources, and a timed fuzz
-# run (FUZZ_SECONDS, default 60).
-"$ROOT/scripts/check-asan.sh"
-"$ROOT/scripts/check-tidy.sh"
-"$ROOT/scripts/check-fuzz.sh"
-
-# Desktop integration and the Debian package: the desktop file and the
-# metainfo validated, the .deb built and unpacked, its binary's --version
-# run without a display.
-"$ROOT/scripts/check_package.sh"

@@ -157,6 +157,11 @@ MainWindow::MainWindow(QWidget* parent)
     platform::applyDesktopLook();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
+    // No title to show, but a screen reader still names the window.
+    setAccessibleName(QStringLiteral("pilotedit"));
+    setAccessibleDescription(
+        QStringLiteral("Editor for the pilot in a Starlancer save game: mission, rank, access "
+                       "level, confirmed kills, difficulty and pilot model"));
     setWindowIcon(iconArt());
     setFixedSize(kClientWidth + 2 * platform::kDialogFrameWidth,
                  kClientHeight + 2 * platform::kDialogFrameWidth);
@@ -235,6 +240,8 @@ void MainWindow::createControls()
     QLabel* Label10 =
         label("Label10", QStringLiteral("Current File:"), twips(150, 1290, 1005, 345), kWhite);
     lblFile = label("lblFile", QStringLiteral("(none)"), twips(1350, 1290, 3375, 255), kWhite);
+    // A file name is shown as written, even one that looks like markup.
+    lblFile->setTextFormat(Qt::PlainText);
     QLabel* Label4 =
         label("Label4", QStringLiteral("Confirmed Kills:"), twips(150, 3120, 1155, 285), kWhite);
 
@@ -262,6 +269,7 @@ void MainWindow::createControls()
     Image1->setGeometry(QRect(QPoint(375 / kTwipsPerPixel, 90 / kTwipsPerPixel),
                               Image1->pixmap().deviceIndependentSize().toSize()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setAccessibleName(QStringLiteral("Pilot Editor for Starlancer saves")); // its words
 
     CommonDialog1 = new platform::CommonDialog(this);
     CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
@@ -288,6 +296,9 @@ void MainWindow::createControls()
     for (const auto& [caption, field] : buddies) {
         caption->setBuddy(field);
         field->setAccessibleName(spokenCaption(caption));
+        // A list's text field is an object of its own to a screen reader.
+        if (auto* list = qobject_cast<ComboList*>(field))
+            list->lineEdit()->setAccessibleName(spokenCaption(caption));
     }
     Label7->setBuddy(opMale);
     for (OptionButton* button : {opMale, opFemale})
@@ -308,7 +319,11 @@ void MainWindow::createControls()
 bool MainWindow::openSaveFile(const QString& fileName)
 {
     CommonDialog1->choose(fileName);
-    lblFile->setToolTip(CommonDialog1->FileName());
+    // A tooltip has no plain-text setting: escaped, the path shows as written.
+    lblFile->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>")
+                            .arg(CommonDialog1->FileName().toHtmlEscaped()));
+    // Screen readers would otherwise read the tooltip's markup.
+    lblFile->setAccessibleDescription(CommonDialog1->FileName());
     return ReadFile() && ParseFile();
 }
 

@@ -12,13 +12,34 @@ ComboList::ComboList(QWidget* parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    // The completer and the line edit's editingFinished would both pick an
-    // item from what was typed and report it as a choice; typing must not
-    // choose anything.
+    // The completer and Qt's own handling of the line edit would pick an
+    // item while the player types; typing must not choose anything. What
+    // was typed is settled once, when the player is done with it.
     setCompleter(nullptr);
     disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
     disconnect(lineEdit(), SIGNAL(returnPressed()), this, nullptr);
     connect(this, &QComboBox::activated, this, [this](int) { runClick(); });
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { settleTypedText(); });
+}
+
+void ComboList::settleTypedText()
+{
+    QLineEdit* edit = lineEdit();
+    // Return and the focus leaving both end the typing; only text the
+    // player changed since the list last showed an item is settled.
+    if (!edit->isModified())
+        return;
+    edit->setModified(false);
+    const int row = findText(edit->text(), Qt::MatchFixedString); // any letter case
+    {
+        const QSignalBlocker blocker(this);
+        if (row >= 0)
+            setCurrentIndex(row);
+        // The field never shows text that is not the selected item's.
+        setEditText(currentIndex() >= 0 ? itemText(currentIndex()) : QString());
+    }
+    if (row >= 0)
+        runClick();
 }
 
 void ComboList::Clear()

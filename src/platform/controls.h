@@ -18,7 +18,10 @@ using EventHandler = std::function<void()>;
 // A drop-down list with an editable text field and an item code per item.
 // Choosing an item with the mouse, the arrow keys or the wheel runs the
 // Click handler; typing into the text field runs none and never adds an
-// item.
+// item. When the typing ends (Return, or the focus leaves the field), a
+// text that equals an item's, in any letter case, chooses that item just
+// as the mouse would; any other text gives way to the selected item's
+// text, or to none when nothing is selected, and runs nothing.
 class ComboList : public QComboBox
 {
     Q_OBJECT
@@ -47,6 +50,7 @@ public:
 
 private:
     void checkItemIndex(int index) const;
+    void settleTypedText();
     void runClick();
 
     EventHandler m_click;

@@ -92,9 +92,36 @@ struct AtomicWriteSteps
     WriteStep write;
     WriteStep flush;
     WriteStep commit;
+    WriteStep syncFolder;
     bool separateFlush;
     const char* what;
+    const char* syncFailure;
 };
+
+// A rename is on disk only once the folder that holds the name is: without
+// this a power cut can bring back the old file after the new one was
+// reported as saved.
+void syncFolderOf(const QString& path, WriteStep step, const QString& context)
+{
+    // The rename happened where the file really lives (a link is written
+    // through to its target).
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    const QString folder = QFileInfo(canonical.isEmpty() ? info.absoluteFilePath() : canonical)
+                               .absolutePath();
+    injectFault(step, folder, context);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        raiseFileError(errno, folder, context);
+    int failure = 0;
+    if (::fsync(fd) != 0)
+        failure = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder at all (EINVAL); there is
+    // nothing more to ask of them.
+    if (failure != 0 && failure != EINVAL)
+        raiseFileError(failure, folder, context);
+}
 
 // Writes content to path through a temporary file beside it that is
 // flushed to disk and renamed over path. QSaveFile removes the temporary
@@ -129,6 +156,8 @@ void writeAtomically(const QString& path, const std::vector<std::uint8_t>& conte
     errno = 0;
     if (!file.commit())
         raiseFileError(lastErrnoOr(EIO), path, context);
+
+    syncFolderOf(path, steps.syncFolder, QString::fromLatin1(steps.syncFailure));
 }
 
 } // namespace
@@ -170,7 +199,10 @@ void copyFileReplacing(const QString& source, const QString& destination)
     const std::vector<std::uint8_t> content = readBytes(source, 0);
     writeAtomically(destination, content,
                     {WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit,
-                     WriteStep::BackupCommit, false, "while writing the backup"});
+                     WriteStep::BackupCommit, WriteStep::BackupSyncFolder, false,
+                     "while writing the backup",
+                     "while writing the backup: the folder could not be flushed to disk, so "
+                     "the new backup may be lost in a power cut; the save was not written"});
 }
 
 void overlayFileStart(const QString& path, const std::vector<std::uint8_t>& bytes)
@@ -181,7 +213,9 @@ void overlayFileStart(const QString& path, const std::vector<std::uint8_t>& byte
     std::copy(bytes.begin(), bytes.end(), content.begin());
     writeAtomically(path, content,
                     {WriteStep::SaveOpen, WriteStep::SaveWrite, WriteStep::SaveFlush,
-                     WriteStep::SaveCommit, true, "while saving"});
+                     WriteStep::SaveCommit, WriteStep::SaveSyncFolder, true, "while saving",
+                     "after saving: the save was written, but its folder could not be flushed "
+                     "to disk, so a power cut may still bring back the old file"});
 }
 
 void setWriteFaultHook(WriteFaultHook hook)

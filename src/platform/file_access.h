@@ -15,14 +15,17 @@ namespace pilotedit::platform {
 std::vector<std::uint8_t> readFileHead(const QString& path, std::size_t maxBytes);
 
 // Copies a file to destination through a temporary file renamed into
-// place, so a failed copy leaves an earlier file of that name intact.
+// place, so a failed copy leaves an earlier file of that name intact. Once
+// renamed, the folder is synced so the copy survives a power cut.
 void copyFileReplacing(const QString& source, const QString& destination);
 
 // Replaces a file atomically with its current content, the given bytes
 // laid over its first offsets (the file grows if it is shorter, and a
 // longer file keeps its tail). Permissions are kept and a symbolic link is
-// written through to its target. On failure the file is unchanged and no
-// temporary file is left.
+// written through to its target. Once renamed, the folder is synced so the
+// new content survives a power cut. On failure before the rename the file
+// is unchanged and no temporary file is left; a failing folder sync comes
+// after it, with the new content in place.
 void overlayFileStart(const QString& path, const std::vector<std::uint8_t>& bytes);
 
 // The steps of the two writers above, for fault injection in tests.
@@ -30,10 +33,12 @@ enum class WriteStep {
     BackupOpen,
     BackupWrite,
     BackupCommit,
+    BackupSyncFolder,
     SaveOpen,
     SaveWrite,
     SaveFlush,
     SaveCommit,
+    SaveSyncFolder,
 };
 
 // Called before each step; a non-zero errno value makes the step fail as

@@ -1,29 +1,72 @@
 #include "platform/number_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "errors/runtime_error.h"
 
 namespace pilotedit::platform {
 namespace {
 
-bool isBlank(QChar c)
+// Where the exponent of a number text starts, or -1. Qt takes "e", "E"
+// and the locale's own exponent symbol.
+qsizetype exponentMarker(const QString& text, const QLocale& locale, qsizetype* length)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    *length = 1;
+    qsizetype at = text.lastIndexOf(QLatin1Char('e'), -1, Qt::CaseInsensitive);
+    const QString symbol = locale.exponential();
+    if (!symbol.isEmpty()) {
+        const qsizetype own = text.lastIndexOf(symbol, -1, Qt::CaseInsensitive);
+        if (own > at) {
+            at = own;
+            *length = symbol.size();
+        }
+    }
+    return at;
 }
 
-bool isDigit(QChar c)
+bool isSignedDigits(QStringView text, const QLocale& locale)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    for (const QString& sign : {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("\u2212"),
+                                locale.positiveSign(), locale.negativeSign()}) {
+        if (!sign.isEmpty() && text.startsWith(sign)) {
+            text = text.mid(sign.size());
+            break;
+        }
+    }
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+// Qt gives a number too close to zero for a double the same answer as a
+// text that is no number at all. Such a text still reads as a number once
+// its exponent is set aside or, without one, once an exponent is added
+// that brings it into range.
+bool isBelowDoubleRange(const QString& text, const QLocale& locale)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype markerLength = 0;
+    const qsizetype marker = exponentMarker(trimmed, locale, &markerLength);
+    bool ok = false;
+    if (marker < 0) {
+        locale.toDouble(trimmed + QStringLiteral("e400"), &ok);
+        return ok;
+    }
+    if (!isSignedDigits(QStringView(trimmed).mid(marker + markerLength), locale))
+        return false;
+    locale.toDouble(trimmed.left(marker), &ok);
+    return ok;
 }
 
 template <typename Int>
-Int toIntegral(const QString& text)
+Int toIntegral(const QString& text, const QLocale& locale)
 {
-    const double rounded = roundedNumber(text);
+    const double rounded = roundedNumber(text, locale);
     if (rounded < static_cast<double>(std::numeric_limits<Int>::min())
         || rounded > static_cast<double>(std::numeric_limits<Int>::max()))
         raiseError(ErrorNumber::Overflow);
@@ -32,113 +75,32 @@ Int toIntegral(const QString& text)
 
 } // namespace
 
-std::optional<double> numberValue(const QString& text)
+std::optional<double> numberValue(const QString& text, const QLocale& locale)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && isBlank(text[i]))
-        ++i;
-
-    // The grammar is checked here, so from_chars only ever sees plain
-    // ASCII of the form [-]digits[.digits][e[-]digits].
-    std::string plain;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        if (text[i] == QLatin1Char('-'))
-            plain += '-';
-        ++i;
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    if (ok) {
+        if (!std::isfinite(value))
+            return std::nullopt; // "inf" or "nan" spelt out
+        return value;
     }
-    int mantissaDigits = 0;
-    while (i < n && isDigit(text[i])) {
-        plain += text[i].toLatin1();
-        ++i;
-        ++mantissaDigits;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        plain += '.';
-        ++i;
-        while (i < n && isDigit(text[i])) {
-            plain += text[i].toLatin1();
-            ++i;
-            ++mantissaDigits;
-        }
-    }
-    if (mantissaDigits == 0)
-        return std::nullopt;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        plain += 'e';
-        ++i;
-        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-            if (text[i] == QLatin1Char('-'))
-                plain += '-';
-            ++i;
-        }
-        int exponentDigits = 0;
-        while (i < n && isDigit(text[i])) {
-            plain += text[i].toLatin1();
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return std::nullopt;
-    }
-    while (i < n && isBlank(text[i]))
-        ++i;
-    if (i != n)
-        return std::nullopt;
-
-    double value = 0;
-    const char* first = plain.data();
-    const char* last = first + plain.size();
-    const auto result = std::from_chars(first, last, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: tell which by the decimal
-        // magnitude of the number as written.
-        const bool negative = plain[0] == '-';
-        const auto ePos = plain.find('e');
-        const std::string mantissa = plain.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0));
-        long long exponent = 0;
-        if (ePos != std::string::npos) {
-            const std::string digits = plain.substr(ePos + 1);
-            const bool expNegative = !digits.empty() && digits[0] == '-';
-            // A huge exponent saturates; only its sign and size matter.
-            for (char c : digits) {
-                if (c != '-')
-                    exponent = std::min<long long>(exponent * 10 + (c - '0'), 1'000'000'000LL);
-            }
-            if (expNegative)
-                exponent = -exponent;
-        }
-        const auto point = mantissa.find('.');
-        const std::string whole = mantissa.substr(0, point);
-        const auto firstSignificant = whole.find_first_not_of('0');
-        long long magnitude = 0;
-        if (firstSignificant != std::string::npos) {
-            magnitude = static_cast<long long>(whole.size() - firstSignificant);
-        } else if (point != std::string::npos) {
-            const std::string fraction = mantissa.substr(point + 1);
-            const auto nonZero = fraction.find_first_not_of('0');
-            magnitude = nonZero == std::string::npos ? std::numeric_limits<int>::min()
-                                                     : -static_cast<long long>(nonZero);
-        }
-        if (magnitude + exponent > 0)
-            value = negative ? -std::numeric_limits<double>::infinity()
-                             : std::numeric_limits<double>::infinity();
-        else
-            value = 0.0;
-    } else if (result.ec != std::errc() || result.ptr != last) {
-        return std::nullopt;
-    }
-    return value;
+    // Qt refuses a number beyond a double's range but hands back the
+    // infinity of its sign.
+    if (std::isinf(value))
+        return value;
+    if (isBelowDoubleRange(text, locale))
+        return 0.0;
+    return std::nullopt;
 }
 
-bool isNumeric(const QString& text)
+bool isNumeric(const QString& text, const QLocale& locale)
 {
-    return numberValue(text).has_value();
+    return numberValue(text, locale).has_value();
 }
 
-double roundedNumber(const QString& text)
+double roundedNumber(const QString& text, const QLocale& locale)
 {
-    const std::optional<double> value = numberValue(text);
+    const std::optional<double> value = numberValue(text, locale);
     if (!value)
         raiseError(ErrorNumber::TypeMismatch);
     if (!std::isfinite(*value))
@@ -148,14 +110,14 @@ double roundedNumber(const QString& text)
     return std::nearbyint(*value);
 }
 
-std::int32_t toLong(const QString& text)
+std::int32_t toLong(const QString& text, const QLocale& locale)
 {
-    return toIntegral<std::int32_t>(text);
+    return toIntegral<std::int32_t>(text, locale);
 }
 
-std::int16_t toInteger(const QString& text)
+std::int16_t toInteger(const QString& text, const QLocale& locale)
 {
-    return toIntegral<std::int16_t>(text);
+    return toIntegral<std::int16_t>(text, locale);
 }
 
 } // namespace pilotedit::platform

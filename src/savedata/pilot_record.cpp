@@ -77,10 +77,11 @@ void parsePilotRecord(const SaveImage& image, std::int16_t& markerPos, PilotValu
         throw;
     }
     if (markerPos + FieldDistance::PilotModel > image.fileLength()) {
+        const int missing = markerPos + FieldDistance::PilotModel - image.fileLength();
         raiseError(ErrorNumber::NotASaveFile,
-                   "The pilot record is cut short: the file ends "
-                   + std::to_string(markerPos + FieldDistance::PilotModel - image.fileLength())
-                   + " bytes before its last field; it is not a complete Starlancer save");
+                   "The pilot record is cut short: the file ends " + std::to_string(missing)
+                       + (missing == 1 ? " byte" : " bytes")
+                       + " before its last field; it is not a complete Starlancer save");
     }
 }
 

@@ -33,8 +33,9 @@ void SaveImage::load(const std::uint8_t* data, std::size_t size)
     const std::size_t taken = std::min(size, kReadLimit);
     std::copy(data, data + taken, m_slots.begin() + 1);
     if (size >= kReadLimit) {
-        // The byte loop counts one past the last slot before it stops.
-        m_fileLength = kLastSlot + 1;
+        // The slots are filled as far as they go, but a refused file is not
+        // in the image: the length must not cover more than the slots hold.
+        m_fileLength = 0;
         raiseError(ErrorNumber::SubscriptOutOfRange,
                    "Subscript out of range: the file is too large for a Starlancer save "
                    "(2000 bytes or more; a save has at most 1999)");

@@ -28,7 +28,8 @@ public:
 
     // Takes the file's first bytes (at most kReadLimit of them) the way a
     // byte-by-byte read would: they fill slots 1..n and the length becomes
-    // n. A file of 2000 bytes or more fills slots 1..2000 and raises 9.
+    // n. A file of 2000 bytes or more fills slots 1..2000, leaves the
+    // length 0 and raises 9.
     void load(const std::uint8_t* data, std::size_t size);
     void load(const std::vector<std::uint8_t>& data) { load(data.data(), data.size()); }
 

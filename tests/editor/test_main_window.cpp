@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <memory>
 #include <optional>
@@ -68,6 +69,12 @@ public:
     bool maxShown() const { return !control<QLabel>("lblMax")->isHidden(); }
     int imageByte(int distance) const { return window->saveImage().slot(kMarkerSlot + distance); }
     QByteArray imageBytes() const { return toBytes(window->saveImage().fileBytes()); }
+    // The file label's tooltip as the player reads it.
+    QString fileToolTip() const
+    {
+        const QString tip = control<QLabel>("lblFile")->toolTip();
+        return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+    }
 
     QString writeSave(const QString& name, const std::vector<std::uint8_t>& bytes)
     {
@@ -134,9 +141,11 @@ private slots:
     void tabOrder();
     void accessibleNames_data();
     void accessibleNames();
+    void accessibleWindow();
 
     void openShowsTheSave_data();
     void openShowsTheSave();
+    void fileNameShownAsWritten();
     void openLimitsKills();
     void openKeepsUnmatchedControls_data();
     void openKeepsUnmatchedControls();
@@ -147,7 +156,8 @@ private slots:
 
     void listEdits_data();
     void listEdits();
-    void listTypingRunsNothing();
+    void listTypedText_data();
+    void listTypedText();
     void optionEdits();
     void killsEdits_data();
     void killsEdits();
@@ -486,6 +496,42 @@ void TestMainWindow::accessibleNames()
     QCOMPARE(face->text(QAccessible::Name), spoken);
 }
 
+// The window has no title, yet a screen reader names it, reads the banner's
+// words and meets no nameless text field.
+void TestMainWindow::accessibleWindow()
+{
+    Harness h;
+    QVERIFY(h.window->windowTitle().isEmpty());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(h.window.get());
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("pilotedit"));
+    QVERIFY(window->text(QAccessible::Description).contains("Starlancer save"));
+    QAccessibleInterface* banner = QAccessible::queryAccessibleInterface(h.control("Image1"));
+    QCOMPARE(banner->text(QAccessible::Name), QStringLiteral("Pilot Editor for Starlancer saves"));
+
+    for (const char* name : {"cboMission", "cboRank", "cboAccess", "cboDifficulty"}) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(h.list(name)->lineEdit());
+        QCOMPARE(field->text(QAccessible::Name), h.list(name)->accessibleName());
+    }
+
+    // Every text, picture and field in the window has a name.
+    QList<QAccessibleInterface*> pending{window};
+    int seen = 0;
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* object = pending.takeFirst();
+        ++seen;
+        const QAccessible::Role role = object->role();
+        if (role == QAccessible::EditableText || role == QAccessible::StaticText
+            || role == QAccessible::Graphic) {
+            QVERIFY2(!object->text(QAccessible::Name).isEmpty(),
+                     qPrintable(object->object()->objectName() + " of "
+                                + object->parent()->object()->objectName()));
+        }
+        for (int i = 0; i < object->childCount(); ++i)
+            pending << object->child(i);
+    }
+    QVERIFY(seen > 20);
+}
+
 void TestMainWindow::openShowsTheSave_data()
 {
     QTest::addColumn<int>("mission");
@@ -537,13 +583,43 @@ void TestMainWindow::openShowsTheSave()
     QCOMPARE(h.option("opFemale")->isChecked(), model == 1);
     QCOMPARE(h.maxShown(), maxShown);
     QCOMPARE(h.fileLabel(), QStringLiteral("Pilot Save.iff"));
-    QCOMPARE(h.control<QLabel>("lblFile")->toolTip(), path);
+    QCOMPARE(h.fileToolTip(), path);
     QCOMPARE(int(h.window->pilotValues().missionCode), mission);
     QCOMPARE(int(h.window->pilotValues().kills), kills);
     QCOMPARE(int(h.window->markerPos()), kMarkerSlot);
     // The handlers wrote back what was read: the image is the file.
     QCOMPARE(h.imageBytes(), fileContent(path));
     QCOMPARE(h.imageBytes(), toBytes(makeSave(600, kMarkerOffset, fields)));
+}
+
+// A file name that looks like markup is shown as the characters it has,
+// in the label and in its tooltip.
+void TestMainWindow::fileNameShownAsWritten()
+{
+    ReportCatcher catcher;
+    Harness h;
+    const QString title = QStringLiteral("<u>pilot<br>x.iff");
+    const QString path = h.openFixture({}, title);
+    auto* label = h.control<QLabel>("lblFile");
+    auto shownWhole = [label] {
+        // One line, as wide as every character of the text.
+        return label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(label->text())
+            && label->sizeHint().height() < 2 * label->fontMetrics().height();
+    };
+    QCOMPARE(label->text(), title);
+    QVERIFY(shownWhole());
+    QCOMPARE(h.fileToolTip(), path);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
+    QCOMPARE(spoken->text(QAccessible::Name), title);
+    QCOMPARE(spoken->text(QAccessible::Description), path);
+
+    QTest::keyClick(h.list("cboRank"), Qt::Key_Down);
+    QCOMPARE(label->text(), title + "*");
+    QVERIFY(shownWhole());
+    h.control<QPushButton>("cmdSave")->click();
+    QCOMPARE(label->text(), title + " (Saved)");
+    QVERIFY(shownWhole());
+    QVERIFY(!catcher.reported());
 }
 
 void TestMainWindow::openLimitsKills()
@@ -746,25 +822,74 @@ void TestMainWindow::listEdits()
     QVERIFY(!catcher.reported());
 }
 
-void TestMainWindow::listTypingRunsNothing()
+void TestMainWindow::listTypedText_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("code"); // the code the image then holds
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("label");
+
+    // The fixture holds rank 3 (Captain) and mission 5.
+    QTest::newRow("a rank, Return") << "cboRank" << 37 << "Commander" << "return" << 6
+                                    << "Commander" << "save.iff*";
+    QTest::newRow("a rank in small letters, focus leaves")
+        << "cboRank" << 37 << "flight commander" << "focus out" << 7 << "Flight Commander"
+        << "save.iff*";
+    QTest::newRow("a mission, Return") << "cboMission" << 1 << "11: attack the supercarrier czar"
+                                       << "return" << 11 << "11: Attack the Supercarrier Czar"
+                                       << "save.iff*";
+    QTest::newRow("no rank, Return") << "cboRank" << 37 << "Colonel" << "return" << 3 << "Captain"
+                                     << "save.iff";
+    QTest::newRow("no rank, then Save") << "cboRank" << 37 << "Colonel" << "save" << 3 << "Captain"
+                                        << "save.iff (Saved)";
+    QTest::newRow("a rank, then Save") << "cboRank" << 37 << "SQDR. Commander" << "save" << 8
+                                       << "SQDR. Commander" << "save.iff (Saved)";
+}
+
+// Typing into a list runs nothing; what is left when the player is done
+// either chooses the row it names, as the mouse would, or gives way to the
+// selected row, so the window never shows a value the save does not hold.
+void TestMainWindow::listTypedText()
+{
+    QFETCH(QString, name);
+    QFETCH(int, distance);
+    QFETCH(QString, typed);
+    QFETCH(QString, ending);
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    QFETCH(QString, label);
+
     ReportCatcher catcher;
     Harness h;
-    h.openFixture();
+    const QString path = h.openFixture();
     const QByteArray before = h.imageBytes();
     QVERIFY(h.showActive());
-    ComboList* rank = h.list("cboRank");
-    rank->setFocus();
-    rank->lineEdit()->selectAll();
-    QTest::keyClicks(rank, QStringLiteral("Commander"));
-    QTest::keyClick(rank, Qt::Key_Return);
-    h.control("txtKills")->setFocus();
-
+    ComboList* list = h.list(qPrintable(name));
+    list->setFocus();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list, typed);
     QCOMPARE(h.imageBytes(), before);
     QCOMPARE(h.fileLabel(), QStringLiteral("save.iff"));
-    QCOMPARE(int(h.window->pilotValues().rankCode), 3);
-    QCOMPARE(rank->ListIndex(), 3);
-    QCOMPARE(rank->ListCount(), 9);
+
+    if (ending == QLatin1String("return"))
+        QTest::keyClick(list, Qt::Key_Return);
+    else if (ending == QLatin1String("focus out"))
+        h.kills()->setFocus();
+    else
+        QTest::mouseClick(h.control<QPushButton>("cmdSave"), Qt::LeftButton);
+
+    QCOMPARE(list->currentText(), shown);
+    QCOMPARE(h.imageByte(distance), code);
+    QByteArray expected = before;
+    expected[kMarkerOffset + distance] = char(code);
+    QCOMPARE(h.imageBytes(), expected);
+    QCOMPARE(h.fileLabel(), label);
+    QCOMPARE(list->ListCount(), name == QLatin1String("cboRank") ? 9 : 24);
+    // What the window shows is what the file holds.
+    QCOMPARE(fileContent(path), ending == QLatin1String("save") ? expected : before);
     QVERIFY(!catcher.reported());
 }
 

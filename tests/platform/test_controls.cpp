@@ -69,8 +69,8 @@ private slots:
     void listUserChoices_data();
     void listUserChoices();
     void listPopupChoice();
-    void listTypingChoosesNothing_data();
-    void listTypingChoosesNothing();
+    void listTypedText_data();
+    void listTypedText();
 
     void textBoxChanges();
     void optionButtons();
@@ -84,60 +84,104 @@ private slots:
 
 void TestControls::numberGrammar_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("numeric");
     QTest::addColumn<double>("rounded");
 
-    QTest::newRow("digits") << "1234" << true << 1234.0;
-    QTest::newRow("blanks around") << " \t42  " << true << 42.0;
-    QTest::newRow("plus sign") << "+7" << true << 7.0;
-    QTest::newRow("minus sign") << "-3" << true << -3.0;
-    QTest::newRow("leading zeros") << "025000" << true << 25000.0;
-    QTest::newRow("half down to even") << "12.5" << true << 12.0;
-    QTest::newRow("half up to even") << "13.5" << true << 14.0;
-    QTest::newRow("negative half") << "-2.5" << true << -2.0;
-    QTest::newRow("point half") << ".5" << true << 0.0;
-    QTest::newRow("above half") << "12.51" << true << 13.0;
-    QTest::newRow("trailing point") << "5." << true << 5.0;
-    QTest::newRow("exponent") << "1e3" << true << 1000.0;
-    QTest::newRow("signed exponent") << "2.5E-1" << true << 0.0;
-    QTest::newRow("huge") << "1e400" << true << qInf();
-    QTest::newRow("huge digits") << QString(400, QLatin1Char('9')) << true << qInf();
-    QTest::newRow("huge negative") << "-1e400" << true << -qInf();
-    QTest::newRow("tiny") << "1e-400" << true << 0.0;
-    QTest::newRow("empty") << "" << false << 0.0;
-    QTest::newRow("blanks only") << "   " << false << 0.0;
-    QTest::newRow("lone minus") << "-" << false << 0.0;
-    QTest::newRow("lone plus") << "+" << false << 0.0;
-    QTest::newRow("lone point") << "." << false << 0.0;
-    QTest::newRow("letters") << "abc" << false << 0.0;
-    QTest::newRow("trailing letter") << "12a" << false << 0.0;
-    QTest::newRow("group separator") << "1,000" << false << 0.0;
-    QTest::newRow("decimal comma") << "12,5" << false << 0.0;
-    QTest::newRow("inner blank") << "1 000" << false << 0.0;
-    QTest::newRow("blank after sign") << "- 5" << false << 0.0;
-    QTest::newRow("two signs") << "+-5" << false << 0.0;
-    QTest::newRow("bare exponent") << "e5" << false << 0.0;
-    QTest::newRow("exponent without digits") << "1e" << false << 0.0;
-    QTest::newRow("hex") << "0x10" << false << 0.0;
-    QTest::newRow("infinity word") << "inf" << false << 0.0;
-    QTest::newRow("nan word") << "nan" << false << 0.0;
-    QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0661\u0662") << false << 0.0;
+    auto row = [](const char* locale, const char* name, const QString& text, bool numeric,
+                  double rounded) {
+        QTest::addRow("%s: %s", locale, name) << QString::fromLatin1(locale) << text << numeric
+                                               << rounded;
+    };
+    row("C", "digits", "1234", true, 1234.0);
+    row("C", "blanks around", " \t42  ", true, 42.0);
+    row("C", "plus sign", "+7", true, 7.0);
+    row("C", "minus sign", "-3", true, -3.0);
+    row("C", "leading zeros", "025000", true, 25000.0);
+    row("C", "half down to even", "12.5", true, 12.0);
+    row("C", "half up to even", "13.5", true, 14.0);
+    row("C", "negative half", "-2.5", true, -2.0);
+    row("C", "point half", ".5", true, 0.0);
+    row("C", "above half", "12.51", true, 13.0);
+    row("C", "trailing point", "5.", true, 5.0);
+    row("C", "exponent", "1e3", true, 1000.0);
+    row("C", "signed exponent", "2.5E-1", true, 0.0);
+    row("C", "huge", "1e400", true, qInf());
+    row("C", "huge digits", QString(400, QLatin1Char('9')), true, qInf());
+    row("C", "huge negative", "-1e400", true, -qInf());
+    row("C", "tiny", "1e-400", true, 0.0);
+    row("C", "tiny without exponent", "0." + QString(400, QLatin1Char('0')) + "1", true, 0.0);
+    row("C", "tiny with a bad mantissa", "1,5e-400", false, 0.0);
+    row("C", "tiny with a bad exponent", "1e-400x", false, 0.0);
+    row("C", "empty", "", false, 0.0);
+    row("C", "blanks only", "   ", false, 0.0);
+    row("C", "lone minus", "-", false, 0.0);
+    row("C", "lone plus", "+", false, 0.0);
+    row("C", "lone point", ".", false, 0.0);
+    row("C", "letters", "abc", false, 0.0);
+    row("C", "trailing letter", "12a", false, 0.0);
+    row("C", "misplaced group separator", "1,00", false, 0.0);
+    row("C", "inner blank", "1 000", false, 0.0);
+    row("C", "blank after sign", "- 5", false, 0.0);
+    row("C", "two signs", "+-5", false, 0.0);
+    row("C", "bare exponent", "e5", false, 0.0);
+    row("C", "exponent without digits", "1e", false, 0.0);
+    row("C", "hex", "0x10", false, 0.0);
+    row("C", "infinity word", "inf", false, 0.0);
+    row("C", "negative infinity word", "-inf", false, 0.0);
+    row("C", "nan word", "nan", false, 0.0);
+    row("C", "arabic-indic digits", QString::fromUtf8("\u0661\u0662"), false, 0.0);
+
+    // The same texts read in three locales.
+    struct Reading
+    {
+        const char* text;
+        bool numeric[3]; // C, en_US, de_DE
+        double rounded[3];
+    };
+    const Reading readings[] = {
+        {"1.000", {true, true, true}, {1, 1, 1000}},
+        {"1,000", {true, true, true}, {1000, 1000, 1}},
+        {"12,5", {false, false, true}, {0, 0, 12}},
+        {"12.5", {true, true, false}, {12, 12, 0}},
+        {"1e3", {true, true, true}, {1000, 1000, 1000}},
+        {" 7 ", {true, true, true}, {7, 7, 7}},
+        {"-0", {true, true, true}, {0, 0, 0}},
+        {"1.000,5", {false, false, true}, {0, 0, 1000}},
+        {"1,000.5", {true, true, false}, {1000, 1000, 0}},
+        {"13,5e-400", {false, false, true}, {0, 0, 0}},
+    };
+    const char* locales[] = {"C", "en_US", "de_DE"};
+    for (const Reading& reading : readings) {
+        for (int i = 0; i < 3; ++i) {
+            row(locales[i], reading.text, QString::fromLatin1(reading.text), reading.numeric[i],
+                reading.rounded[i]);
+        }
+    }
 }
 
 void TestControls::numberGrammar()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, text);
     QFETCH(bool, numeric);
     QFETCH(double, rounded);
 
-    QCOMPARE(isNumeric(text), numeric);
+    const QLocale in(locale);
+    QCOMPARE(in.name(), locale);
+    QCOMPARE(isNumeric(text, in), numeric);
     if (numeric) {
-        QCOMPARE(roundedNumber(text), rounded);
+        // The test and both conversions read the text alike.
+        QCOMPARE(roundedNumber(text, in), rounded);
+        if (std::isfinite(rounded)) {
+            QCOMPARE(double(toLong(text, in)), rounded);
+            QCOMPARE(double(toInteger(text, in)), rounded);
+        }
     } else {
-        QCOMPARE(errorOf([&] { roundedNumber(text); }), 13);
-        QCOMPARE(errorOf([&] { toInteger(text); }), 13);
-        QCOMPARE(errorOf([&] { toLong(text); }), 13);
+        QCOMPARE(errorOf([&] { roundedNumber(text, in); }), 13);
+        QCOMPARE(errorOf([&] { toInteger(text, in); }), 13);
+        QCOMPARE(errorOf([&] { toLong(text, in); }), 13);
     }
 }
 
@@ -169,12 +213,13 @@ void TestControls::integerRanges()
     QFETCH(int, longError);
     QFETCH(qint64, longValue);
 
+    const QLocale c(QLocale::C);
     std::int16_t asInteger = 0;
-    QCOMPARE(errorOf([&] { asInteger = toInteger(text); }), integerError);
+    QCOMPARE(errorOf([&] { asInteger = toInteger(text, c); }), integerError);
     if (integerError == 0)
         QCOMPARE(int(asInteger), integer);
     std::int32_t asLong = 0;
-    QCOMPARE(errorOf([&] { asLong = toLong(text); }), longError);
+    QCOMPARE(errorOf([&] { asLong = toLong(text, c); }), longError);
     if (longError == 0)
         QCOMPARE(qint64(asLong), longValue);
 }
@@ -312,41 +357,80 @@ void TestControls::listPopupChoice()
     QCOMPARE(fixture.clicks, 1);
 }
 
-void TestControls::listTypingChoosesNothing_data()
+void TestControls::listTypedText_data()
 {
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("typed"); // empty: nothing typed
     QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("shown");
 
-    QTest::newRow("an item's text, Return") << "Charlie" << "return";
-    QTest::newRow("an item's text, focus leaves") << "Delta" << "focus out";
-    QTest::newRow("a new text, Return") << "Echo" << "return";
-    QTest::newRow("a prefix, Return") << "Br" << "return";
+    // The list holds Alpha, Bravo, Charlie, Delta.
+    QTest::newRow("an item's text, Return") << 0 << "Charlie" << "return" << 2 << 1 << "Charlie";
+    QTest::newRow("an item's text, focus leaves") << 0 << "Delta" << "focus out" << 3 << 1 << "Delta";
+    QTest::newRow("another letter case") << 0 << "bRAVO" << "return" << 1 << 1 << "Bravo";
+    QTest::newRow("the selected item again") << 2 << "charlie" << "focus out" << 2 << 1 << "Charlie";
+    QTest::newRow("an item's text, nothing selected") << -1 << "alpha" << "return" << 0 << 1 << "Alpha";
+    QTest::newRow("a new text, Return") << 0 << "Echo" << "return" << 0 << 0 << "Alpha";
+    QTest::newRow("a new text, focus leaves") << 3 << "Echo" << "focus out" << 3 << 0 << "Delta";
+    QTest::newRow("a prefix") << 0 << "Br" << "return" << 0 << 0 << "Alpha";
+    QTest::newRow("an item's text with a blank") << 0 << "Bravo " << "return" << 0 << 0 << "Alpha";
+    QTest::newRow("a new text, nothing selected") << -1 << "Echo" << "focus out" << -1 << 0 << "";
+    QTest::newRow("everything deleted") << 1 << "" << "delete" << 1 << 0 << "Bravo";
+    QTest::newRow("nothing typed") << 1 << "" << "focus out" << 1 << 0 << "Bravo";
+    QTest::newRow("still typing") << 0 << "Charlie" << "none" << 0 << 0 << "Charlie";
 }
 
-void TestControls::listTypingChoosesNothing()
+// Typing runs nothing; when it ends, the text either chooses the item it
+// names or gives way to the selected item's text.
+void TestControls::listTypedText()
 {
+    QFETCH(int, start);
     QFETCH(QString, typed);
     QFETCH(QString, ending);
+    QFETCH(int, selected);
+    QFETCH(int, clicks);
+    QFETCH(QString, shown);
 
     CountedList fixture;
     auto* other = new QLineEdit(&fixture.window);
     other->setGeometry(10, 50, 100, 24);
     QVERIFY(fixture.showFocused());
-    fixture.list->SetListIndex(0);
+    if (start >= 0)
+        fixture.list->SetListIndex(start);
     fixture.clicks = 0;
+    int seen = -99;
+    fixture.list->setClickHandler([&] {
+        ++fixture.clicks;
+        seen = fixture.list->ListIndex();
+    });
 
     fixture.list->lineEdit()->selectAll();
+    if (ending == QLatin1String("delete"))
+        QTest::keyClick(fixture.list, Qt::Key_Delete);
     QTest::keyClicks(fixture.list, typed);
-    if (ending == QLatin1String("return"))
+    QCOMPARE(fixture.clicks, 0);
+    if (ending == QLatin1String("return") || ending == QLatin1String("delete"))
         QTest::keyClick(fixture.list, Qt::Key_Return);
-    else
+    else if (ending == QLatin1String("focus out"))
         other->setFocus();
     QCoreApplication::processEvents();
 
-    QCOMPARE(fixture.clicks, 0);
-    QCOMPARE(fixture.list->ListIndex(), 0);
+    QCOMPARE(fixture.list->ListIndex(), selected);
+    QCOMPARE(fixture.clicks, clicks);
+    if (clicks > 0)
+        QCOMPARE(seen, selected);
+    QCOMPARE(fixture.list->currentText(), shown);
     QCOMPARE(fixture.list->ListCount(), 4);
-    QCOMPARE(fixture.list->currentText(), typed);
+
+    // The focus leaving after Return settles nothing twice.
+    other->setFocus();
+    QCoreApplication::processEvents();
+    if (ending != QLatin1String("none")) {
+        QCOMPARE(fixture.clicks, clicks);
+        QCOMPARE(fixture.list->currentText(), shown);
+    }
 }
 
 void TestControls::textBoxChanges()

@@ -20,18 +20,31 @@
 using namespace pilotedit;
 using platform::WriteStep;
 using Bytes = std::vector<std::uint8_t>;
+Q_DECLARE_METATYPE(platform::WriteStep)
 
 namespace {
 
+// Every step of a save, in the order a save takes them.
 constexpr WriteStep kSteps[] = {
-    WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit, WriteStep::SaveOpen,
-    WriteStep::SaveWrite,  WriteStep::SaveFlush,   WriteStep::SaveCommit,
+    WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit,
+    WriteStep::BackupSyncFolder, WriteStep::SaveOpen, WriteStep::SaveWrite,
+    WriteStep::SaveFlush, WriteStep::SaveCommit, WriteStep::SaveSyncFolder,
 };
 
-bool isBackupStep(WriteStep step)
+// Whether a save that stops at the step has already renamed the new backup,
+// or the new save, into place.
+bool backupInPlace(WriteStep step)
 {
-    return step == WriteStep::BackupOpen || step == WriteStep::BackupWrite
-        || step == WriteStep::BackupCommit;
+    return step > WriteStep::BackupCommit;
+}
+bool saveInPlace(WriteStep step)
+{
+    return step > WriteStep::SaveCommit;
+}
+
+bool isFolderSync(WriteStep step)
+{
+    return step == WriteStep::BackupSyncFolder || step == WriteStep::SaveSyncFolder;
 }
 
 // System errors a save can meet, with the number the player must see.
@@ -53,6 +66,15 @@ std::optional<Bytes> readBytes(const QString& path)
         return std::nullopt;
     const QByteArray all = file.readAll();
     return Bytes(all.begin(), all.end());
+}
+
+// A file whose bytes differ from their neighbours.
+Bytes makeFile(int size)
+{
+    Bytes bytes(static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return bytes;
 }
 
 Bytes randomBytes(QRandomGenerator& random, int size)
@@ -87,6 +109,9 @@ class TestWriteFaults : public QObject
 private slots:
     void init();
 
+    void stepsOfASave();
+    void folderSyncFailure_data();
+    void folderSyncFailure();
     void randomFailuresAcrossManySaves_data();
     void randomFailuresAcrossManySaves();
     void crashPartWayLeavesOldOrNewFileWhole_data();
@@ -102,6 +127,80 @@ void TestWriteFaults::init()
     QVERIFY(m_dir.isValid());
     for (const QString& name : entries(m_dir.path()))
         QVERIFY(QFile::remove(path(name)));
+}
+
+// A save takes every step once, in order: each folder is synced after its
+// file was renamed into place.
+void TestWriteFaults::stepsOfASave()
+{
+    const QString save = path("pilot.iff");
+    writeBytes(save, makeFile(300));
+    SaveImage image;
+    ReportCatcher report;
+    QVERIFY(ReadFile(image, save));
+    FaultGuard guard;
+    QList<WriteStep> seen;
+    platform::setWriteFaultHook([&](WriteStep step) {
+        seen << step;
+        return 0;
+    });
+    QCOMPARE(SaveFile(image, save), SaveOutcome::Saved);
+    QCOMPARE(seen, QList<WriteStep>(std::begin(kSteps), std::end(kSteps)));
+    QVERIFY(!report.reported());
+}
+
+void TestWriteFaults::folderSyncFailure_data()
+{
+    QTest::addColumn<WriteStep>("step");
+    QTest::addColumn<int>("errnoValue");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("after the backup") << WriteStep::BackupSyncFolder << EIO << "57"
+                                      << "the save was not written";
+    QTest::newRow("after the save") << WriteStep::SaveSyncFolder << EIO << "57"
+                                    << "the save was written";
+    QTest::newRow("after the save, disk full") << WriteStep::SaveSyncFolder << ENOSPC << "61"
+                                               << "power cut";
+}
+
+// A folder that cannot be synced fails the save like any other step, and
+// the report says what was and what was not done.
+void TestWriteFaults::folderSyncFailure()
+{
+    QFETCH(WriteStep, step);
+    QFETCH(int, errnoValue);
+    QFETCH(QString, number);
+    QFETCH(QString, says);
+
+    const QString save = path("pilot.iff");
+    const QString backup = path("pilot.BKP");
+    const Bytes old = makeFile(700);
+    writeBytes(save, old);
+    writeBytes(backup, Bytes(30, 0x42));
+    SaveImage image;
+    image.load(old);
+    image.setSlot(5, 255 - image.slot(5));
+
+    FaultGuard guard;
+    platform::setWriteFaultHook([&](WriteStep at) { return at == step ? errnoValue : 0; });
+    ReportCatcher report;
+    QCOMPARE(SaveFile(image, save), SaveOutcome::Failed);
+
+    // The failing sync comes after its rename.
+    QVERIFY(readBytes(backup) == old);
+    QVERIFY(readBytes(save) == (saveInPlace(step) ? image.fileBytes() : old));
+    QCOMPARE(entries(m_dir.path()), QStringList({"pilot.BKP", "pilot.iff"}));
+    QCOMPARE(report.boxes, 1);
+    QCOMPARE(report.module(), std::string("SaveFile"));
+    QCOMPARE(QString::fromStdString(report.number()), number);
+    const QString description = QString::fromStdString(report.description());
+    const QString folder = QFileInfo(m_dir.path()).canonicalFilePath();
+    QVERIFY2(description.startsWith(QString::fromLocal8Bit(std::strerror(errnoValue)) + ": "
+                                    + folder + " ("),
+             qPrintable(description));
+    QVERIFY2(description.contains("could not be flushed to disk"), qPrintable(description));
+    QVERIFY2(description.contains(says), qPrintable(description));
 }
 
 void TestWriteFaults::randomFailuresAcrossManySaves_data()
@@ -164,13 +263,15 @@ void TestWriteFaults::randomFailuresAcrossManySaves()
         } else {
             ++failures;
             QVERIFY2(outcome == SaveOutcome::Failed, where);
-            QVERIFY2(readBytes(save) == before, where);
-            QVERIFY2(readBytes(backup) == (isBackupStep(step) ? backupBefore : std::optional<Bytes>(before)), where);
+            QVERIFY2(readBytes(save) == (saveInPlace(step) ? overlaid(before, image.fileBytes()) : before), where);
+            QVERIFY2(readBytes(backup) == (backupInPlace(step) ? std::optional<Bytes>(before) : backupBefore), where);
             QCOMPARE(report.boxes, 1);
             QCOMPARE(report.module(), std::string("SaveFile"));
             QCOMPARE(report.number(), std::string(error.number));
             const QString description = QString::fromStdString(report.description());
-            const QString failing = isBackupStep(step) ? backup : save;
+            const QString failing = isFolderSync(step) ? QFileInfo(m_dir.path()).canonicalFilePath()
+                : backupInPlace(step)                  ? save
+                                                       : backup;
             QVERIFY2(description.startsWith(QString::fromLocal8Bit(std::strerror(error.errnoValue))
                                             + ": " + failing),
                      qPrintable(description));
@@ -189,10 +290,12 @@ void TestWriteFaults::crashPartWayLeavesOldOrNewFileWhole_data()
     QTest::newRow("backup temp file") << 0;
     QTest::newRow("backup write") << 1;
     QTest::newRow("backup rename") << 2;
-    QTest::newRow("save temp file") << 3;
-    QTest::newRow("save write") << 4;
-    QTest::newRow("save flush") << 5;
-    QTest::newRow("save rename") << 6;
+    QTest::newRow("backup folder sync") << 3;
+    QTest::newRow("save temp file") << 4;
+    QTest::newRow("save write") << 5;
+    QTest::newRow("save flush") << 6;
+    QTest::newRow("save rename") << 7;
+    QTest::newRow("save folder sync") << 8;
     QTest::newRow("after the save") << -1;
 }
 
@@ -208,9 +311,7 @@ void TestWriteFaults::crashPartWayLeavesOldOrNewFileWhole()
 
     const QString save = path("pilot.iff");
     const QString backup = path("pilot.BKP");
-    Bytes old(1500);
-    for (std::size_t i = 0; i < old.size(); ++i)
-        old[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    const Bytes old = makeFile(1500);
     const Bytes earlierBackup(64, 0x5a);
     writeBytes(save, old);
     writeBytes(backup, earlierBackup);
@@ -243,8 +344,8 @@ void TestWriteFaults::crashPartWayLeavesOldOrNewFileWhole()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), kDied);
 
-    const bool saved = crashStep < 0;
-    const bool backupDone = saved || !isBackupStep(kSteps[crashStep]);
+    const bool saved = crashStep < 0 || saveInPlace(kSteps[crashStep]);
+    const bool backupDone = saved || backupInPlace(kSteps[crashStep]);
     QVERIFY(readBytes(save) == (saved ? fresh : old));
     QVERIFY(readBytes(backup) == (backupDone ? old : earlierBackup));
     // A crash may leave its unfinished temporary file beside the save, but

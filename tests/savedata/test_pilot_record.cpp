@@ -100,8 +100,8 @@ void TestPilotRecord::refusesFilesWithoutACompleteRecord_data()
 
     QTest::newRow("no marker") << 800 << -1 << "no pilot record" << 77;
     QTest::newRow("empty file") << 0 << -1 << "no pilot record" << 77;
-    QTest::newRow("marker as last byte") << 500 << 499 << "cut short" << 500;
-    QTest::newRow("one byte short") << 435 << 100 << "cut short" << 101;
+    QTest::newRow("marker as last byte") << 500 << 499 << "cut short: the file ends 335 bytes before" << 500;
+    QTest::newRow("one byte short") << 435 << 100 << "cut short: the file ends 1 byte before" << 101;
     // The pilot model would need slot 2000, which no file can fill.
     QTest::newRow("marker slot 1665") << 1999 << 1664 << "cut short" << 1665;
 }

@@ -26,8 +26,9 @@ void TestSaveImage::loadsBySize_data()
     QTest::newRow("empty") << 0 << 0 << 0;
     QTest::newRow("one byte") << 1 << 0 << 1;
     QTest::newRow("largest") << 1999 << 0 << 1999;
-    QTest::newRow("too large") << 2000 << 9 << 2001;
-    QTest::newRow("much too large") << 5000 << 9 << 2001;
+    // A refused file leaves no length beyond the slots.
+    QTest::newRow("too large") << 2000 << 9 << 0;
+    QTest::newRow("much too large") << 5000 << 9 << 0;
 }
 
 void TestSaveImage::loadsBySize()
@@ -47,6 +48,8 @@ void TestSaveImage::loadsBySize()
     for (int i = 0; i < filled; ++i)
         QCOMPARE(image.slot(i + 1), file[static_cast<std::size_t>(i)]);
     QCOMPARE(image.slot(0), std::uint8_t(0));
+    // Also after a refused read the file bytes lie within the slots.
+    QCOMPARE(image.fileBytes().size(), std::size_t(length));
     if (error == 0)
         QCOMPARE(image.fileBytes(), file);
 }
