@@ -4,7 +4,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool x11-utils
+# weston and qt6-wayland: the Wayland smoke test (tests/e2e).
+ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool x11-utils weston qt6-wayland
 
 build_tree "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$ROOT/build" --output-on-failure -j2
