@@ -79,7 +79,8 @@ Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 exec 3>&-
 wait_for "Xvfb" test -s "$WORK/display"
-export DISPLAY=:$(cat "$WORK/display")
+DISPLAY=:$(cat "$WORK/display")
+export DISPLAY
 
 weston --no-config --backend=x11-backend.so --use-pixman --width=1024 --height=640 \
     --idle-time=0 --debug --socket="$SOCKET" >"$WORK/weston.log" 2>&1 &
