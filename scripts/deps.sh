@@ -62,8 +62,9 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-
 
 # What the end-to-end tests drive the real program with: a private X
 # server, a real window manager and its session bus, and the tools that
-# press keys and read what the window manager decided.
-DESKTOP_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox dbus)
+# press keys and read what the window manager decided; weston and Qt's
+# Wayland plugin for the Wayland smoke test.
+DESKTOP_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox dbus weston qt6-wayland)
 
 # Configures the tree in $1, once, with the extra CMake arguments given
 # after it.
