@@ -159,4 +159,24 @@ refuse "a folder" 75 "Path/File access error: $WORK is a folder" "$WORK" \
 refuse "Qt's own choice in a Wayland session" 53 "File not found: $WORK/missing.iff" \
     "$WORK/missing.iff" DISPLAY="$DISPLAY" XDG_SESSION_TYPE=wayland
 
-echo "PASS: on Wayland the window and the error box mapped, OK ended the program with status 1, and stderr held only the report"
+# The box belongs to the window: a child of its toplevel (xdg_toplevel's
+# set_parent), which the compositor keeps above it. Only the client's own
+# protocol log tells, so this run's stderr is that log.
+echo "case: the error box is the window's child"
+env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+    "$BIN" "$WORK/missing.iff" >"$WORK/stdout" 2>"$WORK/protocol" &
+CLIENT_PID=$!
+wait_for "the window and the error box" both_mapped
+xdotool key Return
+wait "$CLIENT_PID" || true
+CLIENT_PID=
+toplevel_titled() { # title -> the xdg_toplevel's object id
+    grep -o "xdg_toplevel@[0-9]*\.set_title(\"$1\")" "$WORK/protocol" | head -n1 | cut -d. -f1
+}
+MAIN_TOPLEVEL=$(toplevel_titled pilotedit)
+BOX_TOPLEVEL=$(toplevel_titled Error)
+[ -n "$MAIN_TOPLEVEL" ] && [ -n "$BOX_TOPLEVEL" ] || fail "no toplevels in the protocol log"
+grep -qF -- "-> $BOX_TOPLEVEL.set_parent($MAIN_TOPLEVEL)" "$WORK/protocol" ||
+    fail "the error box ($BOX_TOPLEVEL) is not a child of the window ($MAIN_TOPLEVEL)"
+
+echo "PASS: on Wayland the window and the error box (its child) mapped, OK ended the program with status 1, and stderr held only the report"
