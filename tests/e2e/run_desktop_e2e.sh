@@ -60,17 +60,7 @@ fail() {
 }
 note() { [ -z "$VERBOSE" ] || echo "  $WM: $*"; }
 
-wait_for() { # description, command...
-    local what=$1
-    shift
-    for _ in $(seq 1 150); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
-}
+. "$(dirname "$0")/wait_for.sh"
 
 # A private display with its own session bus, as a desktop session has.
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER

@@ -72,17 +72,7 @@ key() {
     xdotool key --delay 60 "$@"
     sleep 0.3
 }
-wait_for() { # description, command...
-    local what=$1
-    shift
-    for _ in $(seq 1 100); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
-}
+. "$(dirname "$0")/wait_for.sh"
 window_of() { # name pattern
     xdotool search --all --onlyvisible --pid "$PID" --name "$1" 2>/dev/null | head -n1
 }

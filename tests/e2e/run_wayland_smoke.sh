@@ -60,17 +60,7 @@ scene_graph() {
     WAYLAND_DISPLAY=$SOCKET timeout 5 weston-debug scene-graph 2>/dev/null
 }
 
-wait_for() { # description, command...
-    local what=$1
-    shift
-    for _ in $(seq 1 150); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
-}
+. "$(dirname "$0")/wait_for.sh"
 
 # The screen and weston's output have one size, so weston's window covers
 # the whole X screen.
