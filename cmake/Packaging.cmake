@@ -61,9 +61,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Library dependencies come from dpkg-shlibdeps; the platform plugins are
 # loaded at run time, so shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# qt6-wayland: in a Wayland session Qt looks for its Wayland plugin first
+# and complains on the terminal when it is missing.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
 # The window is laid out for Nimbus Sans; without it Qt falls back to
 # another sans face and long captions may be cut. The GTK platform theme
 # gives GNOME, Xfce and Cinnamon players their desktop's own open dialog.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-urw-base35, qt6-gtk-platformtheme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35, qt6-gtk-platformtheme")
 include(CPack)

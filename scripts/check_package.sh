@@ -81,7 +81,7 @@ maintainer=$(dpkg-deb -f "$DEB" Maintainer)
     fail "Maintainer names '$maintainer', not the project"
 
 depends=$(dpkg-deb -f "$DEB" Depends)
-for dep in libqt6widgets6 libqt6core6 qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqt6core6 qt6-qpa-plugins qt6-wayland; do
     grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 
