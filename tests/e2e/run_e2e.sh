@@ -48,24 +48,9 @@ fail() {
     exit 1
 }
 
-# A 600-byte save: filler without any "|", the marker at offset 100 and the
-# pilot's fields after it.
+. "$(dirname "$0")/save_fixture.sh"
 SAVE="$WORK/PILOT.IFF"
-put() { # offset value
-    printf "$(printf '\\%03o' "$2")" | dd of="$SAVE" bs=1 seek="$1" conv=notrunc status=none
-}
-byte_at() { # file offset
-    od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '
-}
-head -c 600 /dev/zero | tr '\0' 'A' >"$SAVE"
-put 100 124 # marker
-put 101 5   # mission 05
-put 137 3   # rank Captain
-put 141 1   # access Silver
-put 145 210 # kills 1234, low byte
-put 146 4   #   high byte
-put 433 1   # difficulty Medium
-put 435 0   # male
+make_save "$SAVE"
 cp "$SAVE" "$WORK/original"
 
 key() {
