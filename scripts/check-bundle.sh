@@ -60,9 +60,10 @@ key() {
 }
 
 # The loader trace and the mapped files of the bundled program, shown on
-# Xvfb with the system's Qt installed, and asked for the desktop portal's
-# platform theme and the ibus input method as desktops do: everything Qt,
-# and every library the bundle has, comes from the bundle.
+# Xvfb with the system's Qt and Nimbus Sans installed, and asked for the
+# desktop portal's platform theme and the ibus input method as desktops
+# do: everything Qt, and every library the bundle has, comes from the
+# bundle, and the font from the system.
 check_loaded_from_bundle() {
     local save=$SCRATCH/trace.iff pid
     make_save "$save"
@@ -93,7 +94,7 @@ check_loaded_from_bundle() {
         name=$(basename "$taken")
         case $real in "$bundle"/*) continue ;; esac
         case $name in libQt6*) fail "the loader took $name from the system: $taken" ;; esac
-        [ -e "$DIR/lib/$name" ] && fail "the loader took the bundled $name from the system: $taken"
+        if [ -e "$DIR/lib/$name" ]; then fail "the loader took the bundled $name from the system: $taken"; fi
     done <"$SCRATCH/taken"
 
     for plugin in platforms/libqxcb.so platformthemes/libqxdgdesktopportal.so \
@@ -103,6 +104,9 @@ check_loaded_from_bundle() {
     if grep -E '/libQt6|/qt6/plugins/' "$SCRATCH/maps" | grep -vF "$bundle/"; then
         fail "Qt files mapped from the system (above)"
     fi
+    # The system has Nimbus Sans here, so the window draws with that.
+    grep -v "^$bundle/" "$SCRATCH/maps" | grep -q '/NimbusSans-Regular\.' ||
+        fail "the window does not draw with the system's Nimbus Sans"
 }
 
 # In a mount namespace (unshare -m) that hides the system's Qt and Nimbus
@@ -184,7 +188,7 @@ check_edit_and_save() {
     # "OK" follows "Save File".
     key Tab
     key space
-    wait_for ended "$pid" || { fail "OK did not end the program"; kill "$pid"; }
+    wait_for ended "$pid" || { fail "OK did not end the program"; kill "$pid" 2>/dev/null || true; }
     status=0
     wait "$pid" || status=$?
     [ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$SCRATCH/x11.log")"
