@@ -54,11 +54,6 @@ mapped_files() { # pid: the files the process has mapped, one a line
 }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
-key() {
-    xdotool key --delay 60 "$@"
-    sleep 0.3
-}
-
 # The loader trace and the mapped files of the bundled program, shown on
 # Xvfb with the system's Qt and Nimbus Sans installed, and asked for the
 # desktop portal's platform theme and the ibus input method as desktops
@@ -164,24 +159,12 @@ check_edit_and_save() {
         fail "the window does not draw with the bundled Nimbus Sans"
     xdotool windowfocus --sync "$main"
     sleep 0.3
-    # "Open File" has the focus: on to the rank list and down one, on to
-    # the kills box, then through difficulty, pilot model and "Open File"
-    # to "Save File".
-    key Tab Tab Tab Tab
-    key Down
-    key Tab Tab
-    xdotool type --delay 60 "4321"
-    sleep 0.3
-    key Tab Tab Tab Tab
-    key space
+    edit_by_keyboard
     if wait_for test -f "$saves/PILOT.BKP"; then
         sleep 0.5
-        cmp -s "$saves/PILOT.BKP" "$SCRATCH/original.iff" || fail "the backup differs from the save as it was"
-        local changed
-        changed=$({ cmp -l "$SCRATCH/original.iff" "$saves/PILOT.IFF" || true; } | awk '{ printf "%d ", $1 - 1 }')
-        [ "$changed" = "137 145 146 " ] || fail "Save File changed the bytes at: $changed"
-        [ "$(byte_at "$saves/PILOT.IFF" 137)/$(byte_at "$saves/PILOT.IFF" 145)/$(byte_at "$saves/PILOT.IFF" 146)" = 4/225/16 ] ||
-            fail "the saved rank and kills are not the edited ones"
+        local problems
+        problems=$(saved_edit_problems "$SCRATCH/original.iff" "$saves/PILOT.IFF" "$saves/PILOT.BKP")
+        [ -z "$problems" ] || fail "Save File: $problems"
     else
         fail "Save File wrote no backup"
     fi

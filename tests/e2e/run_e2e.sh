@@ -53,10 +53,6 @@ SAVE="$WORK/PILOT.IFF"
 make_save "$SAVE"
 cp "$SAVE" "$WORK/original"
 
-key() {
-    xdotool key --delay 60 "$@"
-    sleep 0.3
-}
 wait_for() { # description, command...
     local what=$1
     shift
@@ -107,28 +103,11 @@ if [ -n "$SHOT" ]; then
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SHOT"
 fi
 
-# Tab to the rank list (after "Save File", "OK" and the mission list) and
-# take the next rank.
-key Tab Tab Tab Tab
-key Down
-# On through the access level to the kills box, which selects its text.
-key Tab Tab
-xdotool type --delay 60 "4321"
-sleep 0.3
-# Difficulty, the pilot model, "Open File", then "Save File".
-key Tab Tab Tab Tab
-key space
-
+edit_by_keyboard
 wait_for "the backup" test -f "$WORK/PILOT.BKP"
 sleep 0.5
-cmp -s "$WORK/PILOT.BKP" "$WORK/original" || fail "the backup differs from the file as it was"
-[ "$(byte_at "$SAVE" 137)" = 4 ] || fail "rank byte is $(byte_at "$SAVE" 137), expected 4"
-[ "$(byte_at "$SAVE" 146)" = 16 ] || fail "kills high byte is $(byte_at "$SAVE" 146), expected 16"
-[ "$(byte_at "$SAVE" 145)" = 225 ] || fail "kills low byte is $(byte_at "$SAVE" 145), expected 225"
-# Every other byte is as it was.
-{ cmp -l "$WORK/original" "$SAVE" || true; } | awk '{print $1 - 1}' | tr '\n' ' ' >"$WORK/changed"
-[ "$(cat "$WORK/changed")" = "137 145 146 " ] || fail "changed offsets: $(cat "$WORK/changed")"
-[ "$(stat -c %s "$SAVE")" = 600 ] || fail "the save changed its size"
+problems=$(saved_edit_problems "$WORK/original" "$SAVE" "$WORK/PILOT.BKP")
+[ -z "$problems" ] || fail "$problems"
 
 # "OK" follows "Save File" and ends the program at once.
 key Tab

@@ -1,5 +1,5 @@
-# Sourced by the scripts that drive the real program: a synthetic save and
-# a way to read its bytes back.
+# Sourced by the scripts that drive the real program: a synthetic save,
+# one edit of it made by keyboard, and a check of what that edit wrote.
 
 # make_save FILE: a 600-byte save, filler without any "|", the marker at
 # offset 100 and the pilot's fields after it: mission 05, rank Captain,
@@ -23,4 +23,39 @@ put_byte() { # file offset value
 
 byte_at() { # file offset
     od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '
+}
+
+key() {
+    xdotool key --delay 60 "$@"
+    sleep 0.3
+}
+
+# With "Open File" focused in the window and a save open: takes the next
+# rank, types 4321 kills and presses "Save File". "OK" comes next.
+edit_by_keyboard() {
+    # Tab to the rank list (after "Save File", "OK" and the mission list)
+    # and take the next rank.
+    key Tab Tab Tab Tab
+    key Down
+    # On through the access level to the kills box, which selects its text.
+    key Tab Tab
+    xdotool type --delay 60 "4321"
+    sleep 0.3
+    # Difficulty, the pilot model, "Open File", then "Save File".
+    key Tab Tab Tab Tab
+    key space
+}
+
+# saved_edit_problems ORIGINAL SAVE BACKUP: prints what is wrong with the
+# files after edit_by_keyboard, nothing when they are right.
+saved_edit_problems() {
+    local original=$1 save=$2 backup=$3 changed
+    cmp -s "$backup" "$original" || echo "the backup differs from the file as it was"
+    [ "$(byte_at "$save" 137)" = 4 ] || echo "rank byte is $(byte_at "$save" 137), expected 4"
+    [ "$(byte_at "$save" 146)" = 16 ] || echo "kills high byte is $(byte_at "$save" 146), expected 16"
+    [ "$(byte_at "$save" 145)" = 225 ] || echo "kills low byte is $(byte_at "$save" 145), expected 225"
+    # Every other byte is as it was.
+    changed=$({ cmp -l "$original" "$save" || true; } | awk '{ printf "%d ", $1 - 1 }')
+    [ "$changed" = "137 145 146 " ] || echo "changed offsets: $changed"
+    [ "$(stat -c %s "$save")" = 600 ] || echo "the save changed its size"
 }
