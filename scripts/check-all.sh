@@ -2,7 +2,8 @@
 # The long gates, run by CI after scripts/test.sh and by hand before a
 # release: the suites again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, clang-tidy over our sources, a timed fuzz run
-# (FUZZ_SECONDS, default 60), and the desktop files and the Debian package.
+# (FUZZ_SECONDS, default 60), the desktop files and the Debian package, and
+# the portable folder.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -10,3 +11,4 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/check-tidy.sh"
 "$ROOT/scripts/check-fuzz.sh"
 "$ROOT/scripts/check_package.sh"
+"$ROOT/scripts/check-bundle.sh"

@@ -86,3 +86,8 @@ build_tree() {
 # runtimes, the symbolizer for readable reports, clang-tidy, and Python for
 # the fuzz seed corpus.
 CHECK_PACKAGES=(clang libclang-rt-14-dev llvm-14 clang-tidy python3)
+
+# What the portable build (scripts/bundle.sh) bundles besides the base Qt
+# libraries: the Wayland platform plugin and the desktop portal's
+# platform theme.
+BUNDLE_PACKAGES=(qt6-wayland qt6-xdgdesktopportal-platformtheme)

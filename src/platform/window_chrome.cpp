@@ -1,7 +1,9 @@
 #include "platform/window_chrome.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -30,6 +32,19 @@ const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kLightGrey(192, 192, 192);
 const QColor kDarkGrey(128, 128, 128);
+
+// The portable build carries the dialog font in share/pilotedit/fonts
+// beside its bin folder, for systems that lack it; a font the system has
+// wins. Elsewhere the folder does not exist and nothing is added.
+void addBundledFont(const QString& family)
+{
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pilotedit/fonts"));
+    if (!fonts.exists() || QFontDatabase::hasFamily(family))
+        return;
+    const QStringList files = fonts.entryList({QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files);
+    for (const QString& file : files)
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+}
 } // namespace
 
 QFont dialogFont()
@@ -87,8 +102,10 @@ void applyDesktopLook()
     if (QApplication::palette() != palette)
         QApplication::setPalette(palette);
     const QFont font = dialogFont();
-    if (QApplication::font() != font)
+    if (QApplication::font() != font) {
+        addBundledFont(font.families().constFirst());
         QApplication::setFont(font);
+    }
 }
 
 void paintDialogFrame(QPainter& painter, const QRect& outer)

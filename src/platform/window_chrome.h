@@ -13,7 +13,8 @@ namespace pilotedit::platform {
 // The classic look the window is drawn for: the Fusion style, an explicit
 // palette and an 8-point sans font, so a desktop theme cannot change the
 // colours or the text metrics. Applies to the whole application; safe to
-// call more than once.
+// call more than once. The portable build's copy of the font is added when
+// the system has no font of that family.
 void applyDesktopLook();
 QFont dialogFont();
 QPalette classicPalette();

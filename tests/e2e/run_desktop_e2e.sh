@@ -148,10 +148,6 @@ start_pilotedit() {
     PID=$!
 }
 
-# A 600-byte save with its marker at offset 100, as the keyboard test uses.
-SAVE="$WORK/PILOT.IFF"
-head -c 600 /dev/zero | tr '\0' 'A' >"$SAVE"
-printf '|' | dd of="$SAVE" bs=1 seek=100 conv=notrunc status=none
 
 # --- 1: the error box belongs to the window ---------------------------------
 start_pilotedit "$WORK/missing.iff"

@@ -48,30 +48,11 @@ fail() {
     exit 1
 }
 
-# A 600-byte save: filler without any "|", the marker at offset 100 and the
-# pilot's fields after it.
+. "$(dirname "$0")/save_fixture.sh"
 SAVE="$WORK/PILOT.IFF"
-put() { # offset value
-    printf "$(printf '\\%03o' "$2")" | dd of="$SAVE" bs=1 seek="$1" conv=notrunc status=none
-}
-byte_at() { # file offset
-    od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '
-}
-head -c 600 /dev/zero | tr '\0' 'A' >"$SAVE"
-put 100 124 # marker
-put 101 5   # mission 05
-put 137 3   # rank Captain
-put 141 1   # access Silver
-put 145 210 # kills 1234, low byte
-put 146 4   #   high byte
-put 433 1   # difficulty Medium
-put 435 0   # male
+make_save "$SAVE"
 cp "$SAVE" "$WORK/original"
 
-key() {
-    xdotool key --delay 60 "$@"
-    sleep 0.3
-}
 . "$(dirname "$0")/wait_for.sh"
 window_of() { # name pattern
     xdotool search --all --onlyvisible --pid "$PID" --name "$1" 2>/dev/null | head -n1
@@ -112,28 +93,11 @@ if [ -n "$SHOT" ]; then
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SHOT"
 fi
 
-# Tab to the rank list (after "Save File", "OK" and the mission list) and
-# take the next rank.
-key Tab Tab Tab Tab
-key Down
-# On through the access level to the kills box, which selects its text.
-key Tab Tab
-xdotool type --delay 60 "4321"
-sleep 0.3
-# Difficulty, the pilot model, "Open File", then "Save File".
-key Tab Tab Tab Tab
-key space
-
+edit_by_keyboard
 wait_for "the backup" test -f "$WORK/PILOT.BKP"
 sleep 0.5
-cmp -s "$WORK/PILOT.BKP" "$WORK/original" || fail "the backup differs from the file as it was"
-[ "$(byte_at "$SAVE" 137)" = 4 ] || fail "rank byte is $(byte_at "$SAVE" 137), expected 4"
-[ "$(byte_at "$SAVE" 146)" = 16 ] || fail "kills high byte is $(byte_at "$SAVE" 146), expected 16"
-[ "$(byte_at "$SAVE" 145)" = 225 ] || fail "kills low byte is $(byte_at "$SAVE" 145), expected 225"
-# Every other byte is as it was.
-{ cmp -l "$WORK/original" "$SAVE" || true; } | awk '{print $1 - 1}' | tr '\n' ' ' >"$WORK/changed"
-[ "$(cat "$WORK/changed")" = "137 145 146 " ] || fail "changed offsets: $(cat "$WORK/changed")"
-[ "$(stat -c %s "$SAVE")" = 600 ] || fail "the save changed its size"
+problems=$(saved_edit_problems "$WORK/original" "$SAVE" "$WORK/PILOT.BKP")
+[ -z "$problems" ] || fail "$problems"
 
 # "OK" follows "Save File" and ends the program at once.
 key Tab
