@@ -64,12 +64,13 @@ note() { [ -z "$VERBOSE" ] || echo "  $WM: $*"; }
 
 # A private display with its own session bus, as a desktop session has.
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
-for n in $(seq 60 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+# The server picks a free display number itself.
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 PIDS+=($!)
+exec 3>&-
+wait_for "the X server's display number" test -s "$WORK/display"
+export DISPLAY=:$(cat "$WORK/display")
 xserver_up() { xprop -root _NET_NONEXISTENT >/dev/null 2>&1; }
 wait_for "the X server" xserver_up
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
@@ -86,7 +87,10 @@ mkdir "$HOME"
 "${WM_CMD[@]}" >"$WORK/wm.log" 2>&1 &
 PIDS+=($!)
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for "the window manager" wm_up
+if ! (for _ in $(seq 1 150); do wm_up && exit 0; sleep 0.1; done; exit 1); then
+    cat "$WORK/wm.log"
+    fail "the window manager did not start"
+fi
 sleep 1
 
 # --- helpers over xprop / xdotool ------------------------------------------
