@@ -1,4 +1,5 @@
 #include "platform/controls.h"
+#include "platform/window_chrome.h"
 
 #include <QFocusEvent>
 #include <QSignalBlocker>
@@ -89,6 +90,12 @@ void ComboList::SetListIndex(int index)
         setCurrentIndex(index);
     }
     runClick();
+}
+
+void ComboList::showPopup()
+{
+    syncWindowPosition(window());
+    QComboBox::showPopup();
 }
 
 void ComboList::runClick()

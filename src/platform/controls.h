@@ -48,6 +48,10 @@ public:
     // index is unchanged. Raises 380 for an index outside -1..count-1.
     void SetListIndex(int index);
 
+    // Places the list from where the window really is (see
+    // syncWindowPosition): a stale position put it far from its box.
+    void showPopup() override;
+
 private:
     void checkItemIndex(int index) const;
     void settleTypedText();

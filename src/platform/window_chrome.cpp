@@ -12,6 +12,8 @@
 #include <QTransform>
 #include <QWidget>
 #include <QWindow>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #if defined(PILOTEDIT_HAVE_XCB)
 #include <xcb/xcb.h>
@@ -250,23 +252,45 @@ void syncWindowPosition(QWidget* window)
 {
 #if defined(PILOTEDIT_HAVE_XCB)
     xcb_connection_t* connection = x11Connection();
+    // Until the window manager has mapped the window, the server still has
+    // it where it was made, not where it will be.
     if (connection == nullptr || window == nullptr || !window->isWindow()
-        || !window->testAttribute(Qt::WA_WState_Created) || !window->isVisible())
+        || window->windowHandle() == nullptr || !window->windowHandle()->isExposed())
         return;
-    const auto windowId = static_cast<xcb_window_t>(window->winId());
+    QWindow* handle = window->windowHandle();
+    const auto windowId = static_cast<xcb_window_t>(handle->winId());
     const auto cookie = xcb_translate_coordinates(connection, windowId, rootOf(connection), 0, 0);
     xcb_translate_coordinates_reply_t* reply =
         xcb_translate_coordinates_reply(connection, cookie, nullptr);
     if (reply == nullptr)
         return;
-    const QPoint actual =
-        toLogicalPixels(window, QPointF(reply->dst_x, reply->dst_y)).toPoint();
+    const QPoint device(reply->dst_x, reply->dst_y);
     std::free(reply);
-    const QPoint believed = window->geometry().topLeft();
-    // Asking for the place the window already has corrects Qt's caches;
-    // the window manager sees a move to where the window is.
-    if (actual != believed)
-        window->move(window->pos() + (actual - believed));
+    const QPoint actual = toLogicalPixels(window, device).toPoint();
+    if (handle->position() == actual)
+        return;
+    // Tell Qt where the window is the way window managers do after moving a
+    // frame: a synthetic ConfigureNotify, whose position Qt takes as given.
+    const QSize size = (QSizeF(handle->size()) * window->devicePixelRatioF()).toSize();
+    xcb_configure_notify_event_t notify{};
+    notify.response_type = XCB_CONFIGURE_NOTIFY;
+    notify.event = windowId;
+    notify.window = windowId;
+    notify.above_sibling = XCB_WINDOW_NONE;
+    notify.x = static_cast<std::int16_t>(device.x());
+    notify.y = static_cast<std::int16_t>(device.y());
+    notify.width = static_cast<std::uint16_t>(size.width());
+    notify.height = static_cast<std::uint16_t>(size.height());
+    xcb_send_event(connection, 0, windowId, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(connection);
+    // Qt reads the event on its own thread; the caller places something
+    // from the position next, so wait (briefly) until Qt has taken it.
+    QDeadlineTimer deadline(250);
+    while (handle->position() != actual && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
 #else
     (void)window;
 #endif

@@ -33,8 +33,8 @@ void keepOffTaskbar(QWidget* window);
 
 // Makes Qt's idea of where a top-level window is match the X server's.
 // Qt 6.4 can keep a stale position after a window manager reparents the
-// window, and it places dialogs and starts drags from that position. Does
-// nothing off X11.
+// window, and it places popups and dialogs from that position. Call before
+// placing something by the window. Does nothing off X11.
 void syncWindowPosition(QWidget* window);
 
 // Hands a drag of the window, pressed at pressGlobal (logical screen

@@ -4,8 +4,8 @@
 #   - the open dialog and the error box are transient for the window, centred
 #     on it and active, and the focus comes back when the dialog is dismissed
 #     with Escape;
-#   - the first drag by the black background moves the window by exactly the
-#     mouse's distance;
+#   - the first list popup opens under its box, and the first drag by the
+#     black background moves the window by exactly the mouse's distance;
 #   - closing the window through the window manager ends the program with
 #     status 0, and the error box's OK ends it with status 1.
 #
@@ -175,8 +175,8 @@ grep -q 'Module: CommandLine' "$WORK/stderr" || fail "no report on stderr: $(cat
 
 # --- 2: the window's states, the first drag ---------------------------------
 # Qt 6.4 sometimes keeps a stale window position after the window manager
-# has put the window in its frame, so the first drag is tried on several
-# fresh starts (PILOTEDIT_E2E_DRAG_STARTS, default 3).
+# has put the window in its frame, so the first popup and the first drag
+# are tried on several fresh starts (PILOTEDIT_E2E_DRAG_STARTS, default 3).
 first_drag() {
     local X0 Y0 W0 H0 X1 Y1 step
     read -r X0 Y0 W0 H0 <<<"$(geometry "$MAIN")"
@@ -199,18 +199,45 @@ first_drag() {
         fail "the first drag moved the window from $X0,$Y0 to $X1,$Y1, not by 97,61"
 }
 
+# The same stale position put a list's popup far from its box.
+popup_window() {
+    local w
+    for w in $(visible_windows); do
+        [ "$w" != "$MAIN" ] && echo "$w"
+    done | head -n1
+}
+popup_shown() { [ -n "$(popup_window)" ]; }
+popup_gone() { [ -z "$(popup_window)" ]; }
+first_popup() {
+    local X0 Y0 X Y
+    read -r X0 Y0 _ _ <<<"$(geometry "$MAIN")"
+    # From "Open File" to the mission list, and open it.
+    xdotool key Tab Tab Tab alt+Down
+    wait_for "the mission list's popup" popup_shown
+    read -r X Y _ _ <<<"$(geometry "$(popup_window)")"
+    note "popup at $((X - X0)),$((Y - Y0)) in the window"
+    # Under the box, which starts 93 pixels in and ends 132 down.
+    [ "$((X - X0))" = 93 ] && [ "$((Y - Y0))" -ge 125 ] && [ "$((Y - Y0))" -le 135 ] ||
+        fail "the mission list opened at $((X - X0)),$((Y - Y0)) in the window, not under its box"
+    xdotool key Escape
+    wait_for "the popup to close" popup_gone
+}
+
 for run in $(seq 1 "${PILOTEDIT_E2E_DRAG_STARTS:-3}"); do
     start_pilotedit
     wait_for "the window" main_shown
     MAIN=$(main_window)
     wait_for "the window to be active" is_active "$MAIN"
+    first_popup
     first_drag
     [ "$run" = "${PILOTEDIT_E2E_DRAG_STARTS:-3}" ] && break
-    xdotool key Tab Tab space # "OK"
-    wait_for "OK to end the program" exited
+    wmctrl -i -c "$(hex "$MAIN")"
+    wait_for "the program to end" exited
     STATUS=$(exit_status)
-    [ "$STATUS" = 0 ] || fail "exit status $STATUS after OK"
+    [ "$STATUS" = 0 ] || fail "exit status $STATUS after closing"
 done
+# Back to "Open File" for the dialog below.
+xdotool key shift+Tab shift+Tab shift+Tab
 note "type: $(prop "$MAIN" _NET_WM_WINDOW_TYPE)"
 note "state: $(prop "$MAIN" _NET_WM_STATE)"
 

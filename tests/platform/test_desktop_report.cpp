@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "errors/fatal_report.h"
 #include "platform/desktop_report.h"
@@ -64,8 +65,8 @@ void TestDesktopReport::showsCriticalBoxThenEnds()
 
 void TestDesktopReport::boxBelongsToReportWindow()
 {
-    // The box's parent while it is up, or a marker when no box came.
-    auto parentOfBox = [] {
+    // The box's parent while it is up; nothing when no box came.
+    auto parentOfBox = []() -> std::optional<QWidget*> {
         QWidget* parent = nullptr;
         bool shown = false;
         QTimer::singleShot(0, [&] {
@@ -77,7 +78,9 @@ void TestDesktopReport::boxBelongsToReportWindow()
             box->button(QMessageBox::Ok)->click();
         });
         platform::showCriticalBox(QStringLiteral("Error"), QStringLiteral("text"));
-        return shown ? parent : reinterpret_cast<QWidget*>(-1);
+        if (!shown)
+            return std::nullopt;
+        return parent;
     };
 
     auto window = std::make_unique<QWidget>();
@@ -86,11 +89,11 @@ void TestDesktopReport::boxBelongsToReportWindow()
     QWidget other;
     other.show();
     other.activateWindow();
-    QCOMPARE(parentOfBox(), window.get());
+    QCOMPARE(parentOfBox(), std::optional<QWidget*>(window.get()));
 
     // A window that is gone leaves the box on its own, not dangling.
     window.reset();
-    QCOMPARE(parentOfBox(), static_cast<QWidget*>(nullptr));
+    QCOMPARE(parentOfBox(), std::optional<QWidget*>(nullptr));
 }
 
 QTEST_MAIN(TestDesktopReport)
