@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "bmp_header.h"
 #include "editor/main_window.h"
 
 namespace {
@@ -72,13 +73,12 @@ void TestHiDpiArt::artAtTwiceTheSize()
     QFile file(QStringLiteral(":/banner@2x.bmp"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bmp = file.readAll();
-    auto u16 = [&](int at) { return quint8(bmp[at]) | quint8(bmp[at + 1]) << 8; };
-    auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
-    QCOMPARE(bmp.left(2), QByteArray("BM"));
-    QCOMPARE(u32(18), 558u);
-    QCOMPARE(u32(22), 132u);
-    QCOMPARE(u16(28), 24); // bits per pixel
-    QCOMPARE(u32(30), 0u); // no compression
+    const BmpHeader header = bmpHeader(bmp);
+    QCOMPARE(header.magic, QByteArray("BM"));
+    QCOMPARE(header.width, 558u);
+    QCOMPARE(header.height, 132u);
+    QCOMPARE(header.bitsPerPixel, quint16(24));
+    QCOMPARE(header.compression, 0u); // uncompressed
 
     const QImage small = rgb(art(":/banner.bmp"));
     const QImage large = rgb(art(":/banner@2x.bmp"));

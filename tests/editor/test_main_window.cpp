@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "bmp_header.h"
 #include "editor/main_window.h"
 #include "platform/controls.h"
 #include "platform/open_dialog.h"
@@ -333,13 +334,12 @@ void TestMainWindow::art()
     QFile bannerFile(QStringLiteral(":/banner.bmp"));
     QVERIFY(bannerFile.open(QIODevice::ReadOnly));
     const QByteArray bmp = bannerFile.readAll();
-    auto u16 = [&](int at) { return quint8(bmp[at]) | quint8(bmp[at + 1]) << 8; };
-    auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
-    QCOMPARE(bmp.left(2), QByteArray("BM"));
-    QCOMPARE(u32(18), 279u);
-    QCOMPARE(u32(22), 66u);
-    QCOMPARE(u16(28), 24); // bits per pixel
-    QCOMPARE(u32(30), 0u); // no compression
+    const BmpHeader header = bmpHeader(bmp);
+    QCOMPARE(header.magic, QByteArray("BM"));
+    QCOMPARE(header.width, 279u);
+    QCOMPARE(header.height, 66u);
+    QCOMPARE(header.bitsPerPixel, quint16(24));
+    QCOMPARE(header.compression, 0u); // uncompressed
 
     const QImage banner = QImage::fromData(bmp, "BMP");
     QCOMPARE(banner.size(), QSize(279, 66));
