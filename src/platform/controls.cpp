@@ -1,10 +1,10 @@
 #include "platform/controls.h"
-#include "platform/window_chrome.h"
 
 #include <QFocusEvent>
 #include <QSignalBlocker>
 
 #include "errors/runtime_error.h"
+#include "platform/window_chrome.h"
 
 namespace pilotedit::platform {
 

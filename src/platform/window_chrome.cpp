@@ -1,6 +1,7 @@
 #include "platform/window_chrome.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -9,11 +10,10 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTransform>
 #include <QWidget>
 #include <QWindow>
-#include <QDeadlineTimer>
-#include <QThread>
 
 #if defined(PILOTEDIT_HAVE_XCB)
 #include <xcb/xcb.h>
@@ -196,17 +196,21 @@ xcb_window_t rootOf(xcb_connection_t* connection)
 
 // Qt scales around each screen's top-left corner, which it keeps in device
 // pixels: logical = origin + (device - origin) / ratio.
-QPointF toDevicePixels(const QWidget* window, const QPointF& logical)
+QPointF screenOrigin(const QWidget* window)
 {
     const QScreen* screen = window->screen();
-    const QPointF origin = screen != nullptr ? QPointF(screen->geometry().topLeft()) : QPointF();
+    return screen != nullptr ? QPointF(screen->geometry().topLeft()) : QPointF();
+}
+
+QPointF toDevicePixels(const QWidget* window, const QPointF& logical)
+{
+    const QPointF origin = screenOrigin(window);
     return origin + (logical - origin) * window->devicePixelRatioF();
 }
 
 QPointF toLogicalPixels(const QWidget* window, const QPointF& device)
 {
-    const QScreen* screen = window->screen();
-    const QPointF origin = screen != nullptr ? QPointF(screen->geometry().topLeft()) : QPointF();
+    const QPointF origin = screenOrigin(window);
     return origin + (device - origin) / window->devicePixelRatioF();
 }
 #endif
