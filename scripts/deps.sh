@@ -60,6 +60,10 @@ apt_update() {
 # laid out for.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-urw-base35)
 
+# What the suites need beyond the build: doctest for the toolkit-free
+# suites; exFAT tools to test saving on a case-insensitive disk.
+TEST_PACKAGES=(doctest-dev exfatprogs exfat-fuse)
+
 # What the end-to-end tests drive the real program with: a private X
 # server, a real window manager and its session bus, and the tools that
 # press keys and read what the window manager decided; weston and Qt's

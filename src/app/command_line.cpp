@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/main_window.h"
+#include "qtview/main_window.h"
 #include "errors/error_trap.h"
 #include "errors/runtime_error.h"
-#include "platform/file_access.h"
+#include "files/file_access.h"
 
 namespace pilotedit::app {
 

@@ -2,9 +2,9 @@
 #include <QIcon>
 
 #include "app/command_line.h"
-#include "editor/main_window.h"
-#include "platform/desktop_report.h"
-#include "platform/window_chrome.h"
+#include "qtview/main_window.h"
+#include "qtview/desktop_report.h"
+#include "qtview/window_chrome.h"
 
 int main(int argc, char* argv[])
 {

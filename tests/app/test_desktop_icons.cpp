@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "editor/main_window.h"
+#include "qtview/main_window.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <optional>
 
 #include "app/command_line.h"
-#include "editor/main_window.h"
-#include "platform/controls.h"
-#include "platform/open_dialog.h"
+#include "qtview/main_window.h"
+#include "qtview/controls.h"
+#include "qtview/open_dialog.h"
 #include "file_helpers.h"
 #include "report_catcher.h"
 #include "save_fixture.h"
