@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -10,9 +9,7 @@
 #include <cstdlib>
 
 #include "qtview/main_window.h"
-#include "errors/error_trap.h"
-#include "errors/runtime_error.h"
-#include "files/file_access.h"
+#include "qtview/qt_conversions.h"
 
 namespace pilotedit::app {
 
@@ -111,23 +108,9 @@ QString fileArgument(const QStringList& arguments)
     return parser.positionalArguments().value(0);
 }
 
-bool openCommandLineFile(MainWindow& window, const QString& file)
+bool openCommandLineFile(qtview::MainWindow& window, const QString& file)
 {
-    QString path;
-    const bool named = trapErrors("CommandLine", [&] {
-        const QFileInfo info(file);
-        if (!info.exists()) {
-            const int number = platform::notFoundErrorNumber(file);
-            raiseError(number, standardDescription(number) + ": "
-                                   + info.absoluteFilePath().toStdString());
-        }
-        if (info.isDir())
-            raiseError(ErrorNumber::PathFileAccessError,
-                       standardDescription(ErrorNumber::PathFileAccessError)
-                           + ": " + info.absoluteFilePath().toStdString() + " is a folder");
-        path = info.absoluteFilePath();
-    });
-    return named && window.openSaveFile(path);
+    return window.form().openNamedFile(qtview::pathFrom(file), "CommandLine");
 }
 
 } // namespace pilotedit::app

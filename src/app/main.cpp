@@ -13,13 +13,13 @@ int main(int argc, char* argv[])
     pilotedit::app::answerWithoutDisplay(argc, argv);
 
     QApplication app(argc, argv);
-    pilotedit::platform::installDesktopErrorReport();
+    pilotedit::qtview::installDesktopErrorReport();
     const QString file = pilotedit::app::fileArgument(QApplication::arguments());
     // The look before the window: a window made first would load the
     // default font as well as the dialog font.
-    pilotedit::platform::applyDesktopLook();
+    pilotedit::qtview::applyDesktopLook();
 
-    pilotedit::MainWindow window;
+    pilotedit::qtview::MainWindow window;
     QApplication::setWindowIcon(window.windowIcon());
     window.show();
     window.activateWindow();

@@ -1,44 +1,92 @@
 #include "files/save_file.h"
 
-#include <QFileInfo>
-
-#include "errors/error_trap.h"
+#include "errors/runtime_error.h"
 #include "files/file_access.h"
-#include "savedata/save_image.h"
 
-namespace pilotedit {
+namespace pilotedit::files {
+namespace {
 
-bool ReadFile(SaveImage& image, const QString& fileName)
+SameFileTest& sameFileTest()
 {
-    return trapErrors("ReadFile", [&] {
-        image.load(platform::readFileHead(fileName, SaveImage::kReadLimit));
-    });
+    static SameFileTest test;
+    return test;
 }
 
-QString backupFileName(const QString& fileName)
+bool sameFile(const Path& a, const Path& b)
 {
-    if (fileName.size() < 3)
+    return sameFileTest() ? sameFileTest()(a, b) : sameFileOnDisk(a, b);
+}
+
+template <typename Char>
+Char asciiLower(Char c)
+{
+    return c >= Char('A') && c <= Char('Z') ? Char(c - Char('A') + Char('a')) : c;
+}
+
+// The backup's name differs from the save's only in "BKP", so ASCII
+// letter case is all a case-insensitive disk could fold.
+bool sameNameIgnoringCase(const Path& a, const Path& b)
+{
+    const auto& x = a.native();
+    const auto& y = b.native();
+    if (x.size() != y.size())
+        return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (asciiLower(x[i]) != asciiLower(y[i]))
+            return false;
+    }
+    return true;
+}
+
+// The save's last three characters, as the player sees them.
+std::string endingOf(const Path& save)
+{
+    const std::size_t count = save.characterCount();
+    const std::string whole = save.displayText();
+    const std::string head = save.leftCharacters(count - 3).displayText();
+    return whole.substr(head.size());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> readSave(const Path& save, std::size_t limit)
+{
+    return readFileHead(save, limit);
+}
+
+Path backupFileName(const Path& save)
+{
+    const std::size_t count = save.characterCount();
+    if (count < 3)
         raiseError(ErrorNumber::InvalidCall);
-    return fileName.left(fileName.size() - 3) + QStringLiteral("BKP");
+    return save.leftCharacters(count - 3) + "BKP";
 }
 
-SaveOutcome SaveFile(const SaveImage& image, const QString& fileName)
+void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes)
 {
-    if (fileName.isEmpty())
-        return SaveOutcome::NoFileChosen;
-    const bool saved = trapErrors("SaveFile", [&] {
-        const QString backup = backupFileName(fileName);
-        if (backup == fileName
-            || QFileInfo(backup).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath()) {
-            raiseError(ErrorNumber::NotASaveFile,
-                       ("The backup would overwrite the save itself: " + fileName
-                        + " ends in BKP. Rename the save (for example to .iff) and open it again")
-                           .toStdString());
-        }
-        platform::copyFileReplacing(fileName, backup);
-        platform::overlayFileStart(fileName, image.fileBytes());
-    });
-    return saved ? SaveOutcome::Saved : SaveOutcome::Failed;
+    const Path backup = backupFileName(save);
+    // Copying the save over itself and then overlaying it would leave no
+    // backup of the old pilot at all.
+    if (sameNameIgnoringCase(backup, save)) {
+        raiseError(ErrorNumber::NotASaveFile,
+                   "The backup would overwrite the save itself: " + save.displayText()
+                       + " ends in " + endingOf(save)
+                       + ". Rename the save (for example to .iff) and open it again");
+    }
+    // A link, or a disk that folds names in ways the test above does not.
+    if (sameFile(save, backup)) {
+        raiseError(ErrorNumber::NotASaveFile,
+                   "The backup would overwrite the save itself: " + backup.displayText()
+                       + " is the same file as " + save.displayText()
+                       + ". Rename the save (for example to .iff) and open it again");
+    }
+    copyFileReplacing(save, backup);
+    overlayFileStart(save, bytes);
 }
 
-} // namespace pilotedit
+void setSameFileTest(SameFileTest test)
+{
+    sameFileTest() = std::move(test);
+}
+
+} // namespace pilotedit::files

@@ -3,13 +3,13 @@
 #include <QFocusEvent>
 #include <QSignalBlocker>
 
-#include "errors/runtime_error.h"
 #include "qtview/window_chrome.h"
 
-namespace pilotedit::platform {
+namespace pilotedit::qtview {
 
-ComboList::ComboList(QWidget* parent)
+ComboList::ComboList(form::ListControl& control, QWidget* parent)
     : QComboBox(parent)
+    , m_control(control)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -19,77 +19,28 @@ ComboList::ComboList(QWidget* parent)
     setCompleter(nullptr);
     disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
     disconnect(lineEdit(), SIGNAL(returnPressed()), this, nullptr);
-    connect(this, &QComboBox::activated, this, [this](int) { runClick(); });
-    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { settleTypedText(); });
+    connect(this, &QComboBox::activated, this, [this](int index) { m_control.userSelect(index); });
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_control.userType(text.toStdString()); });
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { m_control.userFinishTyping(); });
 }
 
-void ComboList::settleTypedText()
-{
-    QLineEdit* edit = lineEdit();
-    // Return and the focus leaving both end the typing; only text the
-    // player changed since the list last showed an item is settled.
-    if (!edit->isModified())
-        return;
-    edit->setModified(false);
-    const int row = findText(edit->text(), Qt::MatchFixedString); // any letter case
-    {
-        const QSignalBlocker blocker(this);
-        if (row >= 0)
-            setCurrentIndex(row);
-        // The field never shows text that is not the selected item's.
-        setEditText(currentIndex() >= 0 ? itemText(currentIndex()) : QString());
-    }
-    if (row >= 0)
-        runClick();
-}
-
-void ComboList::Clear()
+void ComboList::showState()
 {
     const QSignalBlocker blocker(this);
-    clear();
-    clearEditText();
-    m_newIndex = -1;
-}
-
-void ComboList::AddItem(const QString& text)
-{
-    const QSignalBlocker blocker(this);
-    const int before = currentIndex();
-    addItem(text, QVariant::fromValue<std::int32_t>(0));
-    // Qt selects the first item added to an empty list; the list must stay
-    // without a selection.
-    if (currentIndex() != before)
-        setCurrentIndex(before);
-    m_newIndex = count() - 1;
-}
-
-void ComboList::checkItemIndex(int index) const
-{
-    if (index < 0 || index >= count())
-        raiseError(ErrorNumber::InvalidArrayIndex);
-}
-
-std::int32_t ComboList::ItemData(int index) const
-{
-    checkItemIndex(index);
-    return itemData(index).value<std::int32_t>();
-}
-
-void ComboList::SetItemData(int index, std::int32_t code)
-{
-    checkItemIndex(index);
-    setItemData(index, QVariant::fromValue<std::int32_t>(code));
-}
-
-void ComboList::SetListIndex(int index)
-{
-    if (index < -1 || index >= count())
-        raiseError(ErrorNumber::InvalidPropertyValue);
-    {
-        const QSignalBlocker blocker(this);
-        setCurrentIndex(index);
+    if (!m_anyItemsShown || m_itemsShown != m_control.itemsVersion()) {
+        clear();
+        for (const form::ListControl::Item& item : m_control.items())
+            addItem(QString::fromStdString(item.text));
+        m_itemsShown = m_control.itemsVersion();
+        m_anyItemsShown = true;
     }
-    runClick();
+    // Qt selects the first item added to an empty list; the form decides.
+    if (currentIndex() != m_control.ListIndex())
+        setCurrentIndex(m_control.ListIndex());
+    const QString text = QString::fromStdString(m_control.Text());
+    if (currentText() != text)
+        setEditText(text);
 }
 
 void ComboList::showPopup()
@@ -98,57 +49,46 @@ void ComboList::showPopup()
     QComboBox::showPopup();
 }
 
-void ComboList::runClick()
-{
-    if (m_click)
-        m_click();
-}
-
-TextBox::TextBox(QWidget* parent)
+TextBox::TextBox(form::TextControl& control, QWidget* parent)
     : QLineEdit(parent)
+    , m_control(control)
 {
-    connect(this, &QLineEdit::textChanged, this, [this](const QString&) { runChange(); });
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_control.userEdit(text.toStdString()); });
 }
 
-void TextBox::SetText(const QString& text)
+void TextBox::showState()
 {
-    {
-        const QSignalBlocker blocker(this);
-        setText(text);
-    }
-    runChange();
+    const QString text = QString::fromStdString(m_control.Text());
+    if (this->text() == text)
+        return;
+    const QSignalBlocker blocker(this);
+    setText(text);
 }
 
-void TextBox::runChange()
-{
-    if (m_change)
-        m_change();
-}
-
-OptionButton::OptionButton(const QString& caption, QWidget* parent)
+OptionButton::OptionButton(form::OptionControl& control, const QString& caption, QWidget* parent)
     : QRadioButton(caption, parent)
+    , m_control(control)
 {
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         if (on)
-            runClick();
+            m_control.userSelect();
     });
 }
 
-void OptionButton::SetValue(bool selected)
+void OptionButton::showState()
 {
-    {
-        const QSignalBlocker blocker(this);
-        if (selected) {
-            setChecked(true);
-        } else {
-            // An exclusive button cannot be cleared while it is exclusive.
-            setAutoExclusive(false);
-            setChecked(false);
-            setAutoExclusive(true);
-        }
+    if (isChecked() == m_control.Value())
+        return;
+    const QSignalBlocker blocker(this);
+    if (m_control.Value()) {
+        setChecked(true);
+    } else {
+        // An exclusive button cannot be cleared while it is exclusive.
+        setAutoExclusive(false);
+        setChecked(false);
+        setAutoExclusive(true);
     }
-    if (selected)
-        runClick();
 }
 
 void OptionButton::focusInEvent(QFocusEvent* event)
@@ -171,10 +111,4 @@ void OptionButton::focusInEvent(QFocusEvent* event)
     QRadioButton::focusInEvent(event);
 }
 
-void OptionButton::runClick()
-{
-    if (m_click)
-        m_click();
-}
-
-} // namespace pilotedit::platform
+} // namespace pilotedit::qtview

@@ -7,7 +7,7 @@
 
 #include "qtview/window_chrome.h"
 
-namespace pilotedit::platform {
+namespace pilotedit::qtview {
 
 namespace {
 // Which window is active says nothing at start, and nothing ever on
@@ -51,4 +51,4 @@ void installDesktopErrorReport()
     setReportHooks(desktopReportHooks());
 }
 
-} // namespace pilotedit::platform
+} // namespace pilotedit::qtview

@@ -7,10 +7,10 @@
 #include <QUrl>
 
 #include "qtview/main_window.h"
-#include "errors/error_trap.h"
+#include "qtview/qt_conversions.h"
 #include "qtview/window_chrome.h"
 
-namespace pilotedit {
+namespace pilotedit::qtview {
 
 FileDrop::FileDrop(MainWindow* window)
     : QObject(window)
@@ -79,10 +79,10 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
 
 void FileDrop::Form_OLEDragDrop(const QString& fileName)
 {
-    trapErrors("Form_OLEDragDrop", [&] { m_window->openSaveFile(fileName); });
+    m_window->form().openNamedFile(pathFrom(fileName), "Form_OLEDragDrop");
     // The drop left the focus with the program the file came from; the
     // player goes on in this window.
-    platform::returnFocusTo(m_window);
+    returnFocusTo(m_window);
 }
 
-} // namespace pilotedit
+} // namespace pilotedit::qtview

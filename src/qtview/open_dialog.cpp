@@ -10,12 +10,11 @@
 #include <QTreeView>
 #include <QWidget>
 
-#include "errors/runtime_error.h"
 #include "qtview/window_chrome.h"
 
 #include <algorithm>
 
-namespace pilotedit::platform {
+namespace pilotedit::qtview {
 namespace {
 
 QString qtPattern(QString pattern)
@@ -34,43 +33,6 @@ QString qtPattern(QString pattern)
 }
 
 } // namespace
-
-CommonDialog::CommonDialog(QObject* parent)
-    : QObject(parent)
-{
-}
-
-OpenRequest CommonDialog::request() const
-{
-    OpenRequest request;
-    request.parent = qobject_cast<QWidget*>(parent());
-    request.nameFilters = qtNameFilters(m_filter);
-    request.selectedFilter = m_filterIndex - 1;
-    if (request.selectedFilter < 0 || request.selectedFilter >= request.nameFilters.size())
-        request.selectedFilter = 0;
-    if (!m_fileName.isEmpty())
-        request.startFolder = QFileInfo(m_fileName).absolutePath();
-    return request;
-}
-
-void CommonDialog::ShowOpen()
-{
-    const OpenRequest settings = request();
-    const std::optional<QString> chosen =
-        m_chooser ? m_chooser(settings) : chooseWithFileDialog(settings);
-    if (!chosen || chosen->isEmpty()) {
-        if (m_cancelError)
-            raiseError(ErrorNumber::DialogCancelled, "Cancel was selected.");
-        return;
-    }
-    choose(*chosen);
-}
-
-void CommonDialog::choose(const QString& fileName)
-{
-    m_fileName = fileName;
-    m_fileTitle = QFileInfo(fileName).fileName();
-}
 
 QStringList qtNameFilters(const QString& filter)
 {
@@ -149,4 +111,4 @@ std::optional<QString> chooseWithFileDialog(const OpenRequest& request)
     return files.first();
 }
 
-} // namespace pilotedit::platform
+} // namespace pilotedit::qtview

@@ -27,7 +27,7 @@
 #include <iterator>
 #include <vector>
 
-namespace pilotedit::platform {
+namespace pilotedit::qtview {
 
 namespace {
 const QColor kBlack(0, 0, 0);
@@ -354,4 +354,4 @@ void centreOnScreen(QWidget* window)
                  area.y() + (area.height() - size.height()) / 2);
 }
 
-} // namespace pilotedit::platform
+} // namespace pilotedit::qtview

@@ -24,10 +24,10 @@
 #include "save_fixture.h"
 
 using pilotedit::MainWindow;
-using pilotedit::platform::ComboList;
-using pilotedit::platform::OpenRequest;
-using pilotedit::platform::OptionButton;
-using pilotedit::platform::TextBox;
+using pilotedit::qtview::ComboList;
+using pilotedit::qtview::OpenRequest;
+using pilotedit::qtview::OptionButton;
+using pilotedit::qtview::TextBox;
 
 namespace {
 

@@ -1,321 +1,450 @@
-#include <QtTest>
+#include <doctest/doctest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "error_of.h"
 #include "files/file_access.h"
-#include "file_helpers.h"
-#include "report_catcher.h"
-#include "save_fixture.h"
-#include "savedata/pilot_record.h"
 #include "files/save_file.h"
-#include "savedata/save_image.h"
+#include "save_fixture.h"
+#include "scratch_dir.h"
 
 using namespace pilotedit;
-using platform::WriteStep;
+using namespace pilotedit::files;
+namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using Names = std::vector<std::string>;
 
-Q_DECLARE_METATYPE(platform::WriteStep)
+namespace doctest {
+template <>
+struct StringMaker<Bytes>
+{
+    static String convert(const Bytes& bytes)
+    {
+        std::string text = std::to_string(bytes.size()) + " bytes {";
+        for (std::size_t i = 0; i < bytes.size() && i < 16; ++i)
+            text += (i ? " " : "") + std::to_string(bytes[i]);
+        return (text + (bytes.size() > 16 ? " ...}" : "}")).c_str();
+    }
+};
+} // namespace doctest
 
 namespace {
 
-Bytes readBytes(const QString& path)
+Path pathOf(const fs::path& path)
 {
-    const QByteArray all = fileContent(path);
-    return {all.begin(), all.end()};
+    return Path(path.native());
 }
 
-// Removes the fault hook whatever the test's outcome.
+// The player's edit: new bytes in a few places of what was read.
+Bytes edited(Bytes image)
+{
+    for (std::size_t i = 1; i < image.size(); i += 97)
+        image[i] = static_cast<std::uint8_t>(255 - image[i]);
+    return image;
+}
+
+// What a save leaves: the image over the file's start, the tail kept.
+Bytes overlaid(Bytes file, const Bytes& image)
+{
+    if (file.size() < image.size())
+        file.resize(image.size());
+    std::copy(image.begin(), image.end(), file.begin());
+    return file;
+}
+
+// Restores the real identity test whatever the test's outcome.
+struct SameFileGuard
+{
+    ~SameFileGuard() { setSameFileTest({}); }
+};
+
 struct FaultGuard
 {
-    ~FaultGuard() { platform::setWriteFaultHook({}); }
+    ~FaultGuard() { setWriteFaultHook({}); }
 };
+
+constexpr std::size_t kLimit = 2000;
 
 } // namespace
 
-class TestSaveFile : public QObject
+TEST_CASE("readSave returns the file's first bytes, at most the limit")
 {
-    Q_OBJECT
-
-private slots:
-    void init();
-
-    void readsBySize_data();
-    void readsBySize();
-    void readFailuresNameTheFile_data();
-    void readFailuresNameTheFile();
-
-    void backupNames_data();
-    void backupNames();
-    void saveBeforeAnyOpenDoesNothing();
-    void savesEditAfterBackup();
-    void savesEmptyFile();
-    void keepsATailThatGrewSinceTheRead();
-    void backupHoldsThePreviousSave();
-    void writesThroughASymlinkAndKeepsPermissions();
-    void refusesABackupNamedLikeTheSave();
-    void failureLeavesEverythingAsItWas_data();
-    void failureLeavesEverythingAsItWas();
-
-private:
-    QTemporaryDir m_dir;
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-};
-
-void TestSaveFile::init()
-{
-    QVERIFY(m_dir.isValid());
-    for (const QString& name : entries(m_dir.path()))
-        QVERIFY(QFile::remove(path(name)) || QDir(path(name)).removeRecursively());
-}
-
-void TestSaveFile::readsBySize_data()
-{
-    QTest::addColumn<int>("size");
-    QTest::addColumn<QString>("error");
-
-    QTest::newRow("0 bytes") << 0 << "";
-    QTest::newRow("1 byte") << 1 << "";
-    QTest::newRow("1999 bytes") << 1999 << "";
-    QTest::newRow("2000 bytes") << 2000 << "9";
-    QTest::newRow("64 KiB") << 65536 << "9";
-}
-
-void TestSaveFile::readsBySize()
-{
-    QFETCH(int, size);
-    QFETCH(QString, error);
-
-    const Bytes file = makeSave(std::size_t(size), -1);
-    writeBytes(path("pilot.iff"), file);
-    ReportCatcher report;
-    SaveImage image;
-    QCOMPARE(ReadFile(image, path("pilot.iff")), error.isEmpty());
-    QCOMPARE(QString::fromStdString(report.number()), error);
-    if (error.isEmpty()) {
-        QCOMPARE(image.fileBytes(), file);
-    } else {
-        QCOMPARE(report.module(), std::string("ReadFile"));
-        QCOMPARE(image.slot(2000), file[1999]);
+    ScratchDir dir;
+    for (const std::size_t size : {0u, 1u, 1999u, 2000u, 2001u, 65536u}) {
+        CAPTURE(size);
+        const Bytes file = makeSave(size, -1);
+        REQUIRE(writeFileBytes(dir / "pilot.iff", file));
+        const std::size_t kept = std::min(size, kLimit);
+        CHECK(readSave(pathOf(dir / "pilot.iff"), kLimit) == Bytes(file.begin(), file.begin() + long(kept)));
     }
 }
 
-void TestSaveFile::readFailuresNameTheFile_data()
+TEST_CASE("a save that cannot be read names the file and the system's reason")
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("reason");
+    ScratchDir dir;
+    fs::create_directory(dir / "folder.iff");
+    REQUIRE(writeFileBytes(dir / "plain", {1, 2, 3}));
+    fs::create_symlink(dir / "nowhere.iff", dir / "dangling.iff");
 
-    QTest::newRow("missing file") << "gone.iff" << "53" << "No such file or directory";
-    QTest::newRow("missing folder") << "nofolder/pilot.iff" << "76" << "No such file or directory";
-    QTest::newRow("a folder") << "folder.iff" << "75" << "Is a directory";
-    QTest::newRow("file as folder") << "plain/pilot.iff" << "76" << "Not a directory";
+    struct Case
+    {
+        const char* name;
+        int number;
+        int errnoValue;
+    };
+    const Case cases[] = {
+        {"gone.iff", 53, ENOENT},
+        {"nofolder/pilot.iff", 76, ENOENT},
+        {"folder.iff", 75, EISDIR},
+        {"plain/pilot.iff", 76, ENOTDIR},
+        {"dangling.iff", 53, ENOENT},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        const fs::path name = dir / c.name;
+        std::string description;
+        CHECK(errorOf([&] { readSave(pathOf(name), kLimit); }, &description) == c.number);
+        CHECK(description == std::strerror(c.errnoValue) + std::string(": ") + name.string());
+    }
 }
 
-void TestSaveFile::readFailuresNameTheFile()
+TEST_CASE("the backup's name replaces the save's last three characters with BKP")
 {
-    QFETCH(QString, name);
-    QFETCH(QString, number);
-    QFETCH(QString, reason);
+    struct Case
+    {
+        const char* save;
+        const char* backup;
+    };
+    const Case cases[] = {
+        {"/home/p/pilot.iff", "/home/p/pilot.BKP"},
+        {"/home/p/PILOT.IFF", "/home/p/PILOT.BKP"},
+        {"/home/p/save12", "/home/p/savBKP"},
+        {"abc", "BKP"},
+        {"pilot.\xc3\xaf" "ff", "pilot.BKP"}, // "ï" is one character of two bytes
+        {"pilot.i\xff\xfe", "pilot.BKP"},     // each stray byte is a character
+        {"\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac", "BKP"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.save);
+        CHECK(backupFileName(Path::fromUtf8(c.save)).native() == Path::fromUtf8(c.backup).native());
+    }
 
-    QVERIFY(QDir(m_dir.path()).mkdir("folder.iff"));
-    writeBytes(path("plain"), {1, 2, 3});
-    ReportCatcher report;
-    SaveImage image;
-    QVERIFY(!ReadFile(image, path(name)));
-    QCOMPARE(QString::fromStdString(report.number()), number);
-    QCOMPARE(QString::fromStdString(report.description()), reason + ": " + path(name));
-    QCOMPARE(report.module(), std::string("ReadFile"));
+    for (const char* tooShort : {"", "ab", "\xc3\xa9x"}) {
+        CAPTURE(tooShort);
+        CHECK(errorOf([&] { backupFileName(Path::fromUtf8(tooShort)); }) == ErrorNumber::InvalidCall);
+    }
 }
 
-void TestSaveFile::backupNames_data()
+TEST_CASE("a save keeps the old file as the backup and lays the edit over the save's start")
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("backup");
+    struct Case
+    {
+        const char* what;
+        std::size_t readSize; // the file when the player opened it
+        std::size_t sizeNow;  // the file when the player saves
+    };
+    const Case cases[] = {
+        {"an edited save", 800, 800},
+        {"an empty save", 0, 0},
+        {"the game wrote a longer file meanwhile", 600, 5600},
+        {"the file shrank meanwhile", 500, 300},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        ScratchDir dir;
+        const fs::path save = dir / "pilot.iff";
+        REQUIRE(writeFileBytes(save, makeSave(c.readSize, 100)));
+        REQUIRE(writeFileBytes(dir / "pilot.BKP", Bytes(40, 0x42))); // an earlier backup
+        const Bytes image = edited(readSave(pathOf(save), kLimit));
+        const Bytes now = makeSave(c.sizeNow, 100);
+        REQUIRE(writeFileBytes(save, now));
 
-    QTest::newRow("iff") << "/home/p/pilot.iff" << "/home/p/pilot.BKP";
-    QTest::newRow("upper case") << "/home/p/PILOT.IFF" << "/home/p/PILOT.BKP";
-    QTest::newRow("no extension") << "/home/p/save12" << "/home/p/savBKP";
-    QTest::newRow("three characters") << "abc" << "BKP";
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }) == 0);
+        CHECK(fileBytes(save) == overlaid(now, image));
+        CHECK(fileBytes(dir / "pilot.BKP") == now);
+        CHECK(folderEntries(dir.path()) == Names{"pilot.BKP", "pilot.iff"});
+    }
 }
 
-void TestSaveFile::backupNames()
+#ifndef _WIN32
+TEST_CASE("a save through a symbolic link writes the target and keeps its permissions")
 {
-    QFETCH(QString, name);
-    QFETCH(QString, backup);
-    QCOMPARE(backupFileName(name), backup);
-}
-
-void TestSaveFile::saveBeforeAnyOpenDoesNothing()
-{
-    ReportCatcher report;
-    SaveImage image;
-    image.load(makeSave(500, 0));
-    QCOMPARE(SaveFile(image, QString()), SaveOutcome::NoFileChosen);
-    QVERIFY(entries(m_dir.path()).isEmpty());
-    QVERIFY(entries(QDir::currentPath()).filter("BKP").isEmpty());
-    QVERIFY(!report.reported());
-}
-
-void TestSaveFile::savesEditAfterBackup()
-{
-    const Bytes original = makeSave(800, 100);
-    writeBytes(path("pilot.iff"), original);
-    ReportCatcher report;
-    SaveImage image;
-    QVERIFY(ReadFile(image, path("pilot.iff")));
-    writeCodeByte(image, 101, FieldDistance::Rank, 8);
-    writeKills(image, 101, 25000);
-
-    QCOMPARE(SaveFile(image, path("pilot.iff")), SaveOutcome::Saved);
-    Bytes expected = original;
-    expected[100 + 37] = 8;
-    expected[100 + 46] = 97;
-    expected[100 + 45] = 168;
-    QCOMPARE(readBytes(path("pilot.iff")), expected);
-    QCOMPARE(readBytes(path("pilot.BKP")), original);
-    QCOMPARE(entries(m_dir.path()), QStringList({"pilot.BKP", "pilot.iff"}));
-    QVERIFY(!report.reported());
-}
-
-void TestSaveFile::savesEmptyFile()
-{
-    writeBytes(path("empty.iff"), {});
-    SaveImage image;
-    QVERIFY(ReadFile(image, path("empty.iff")));
-    QCOMPARE(SaveFile(image, path("empty.iff")), SaveOutcome::Saved);
-    QCOMPARE(QFileInfo(path("empty.iff")).size(), 0);
-    QVERIFY(QFileInfo::exists(path("empty.BKP")));
-    QCOMPARE(QFileInfo(path("empty.BKP")).size(), 0);
-}
-
-void TestSaveFile::keepsATailThatGrewSinceTheRead()
-{
-    const Bytes original = makeSave(600, 0);
-    writeBytes(path("pilot.iff"), original);
-    SaveImage image;
-    QVERIFY(ReadFile(image, path("pilot.iff")));
-    writeCodeByte(image, 1, FieldDistance::Mission, 28);
-
-    Bytes grown = original;
-    grown.insert(grown.end(), 5000, 0x5A); // the game wrote more meanwhile
-    writeBytes(path("pilot.iff"), grown);
-    QCOMPARE(SaveFile(image, path("pilot.iff")), SaveOutcome::Saved);
-
-    Bytes expected = grown;
-    expected[1] = 28;
-    QCOMPARE(readBytes(path("pilot.iff")), expected);
-    QCOMPARE(readBytes(path("pilot.BKP")), grown);
-}
-
-void TestSaveFile::backupHoldsThePreviousSave()
-{
-    const Bytes original = makeSave(700, 50);
-    writeBytes(path("pilot.iff"), original);
-    SaveImage image;
-    QVERIFY(ReadFile(image, path("pilot.iff")));
-    writeCodeByte(image, 51, FieldDistance::Rank, 6);
-    QCOMPARE(SaveFile(image, path("pilot.iff")), SaveOutcome::Saved);
-    const Bytes first = readBytes(path("pilot.iff"));
-
-    writeCodeByte(image, 51, FieldDistance::Rank, 7);
-    QCOMPARE(SaveFile(image, path("pilot.iff")), SaveOutcome::Saved);
-    QCOMPARE(readBytes(path("pilot.BKP")), first);
-    QCOMPARE(int(readBytes(path("pilot.iff"))[50 + 37]), 7);
-    QVERIFY(first != original);
-}
-
-void TestSaveFile::writesThroughASymlinkAndKeepsPermissions()
-{
-    QVERIFY(QDir(m_dir.path()).mkdir("real"));
-    const QString target = path("real/pilot.iff");
+    ScratchDir dir;
+    fs::create_directory(dir / "real");
+    const fs::path target = dir / "real" / "pilot.iff";
     const Bytes original = makeSave(500, 0);
-    writeBytes(target, original);
-    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    QVERIFY(QFile::link(target, path("pilot.iff")));
+    REQUIRE(writeFileBytes(target, original));
+    REQUIRE(::chmod(target.c_str(), 0640) == 0);
+    fs::create_symlink(fs::path("real") / "pilot.iff", dir / "pilot.iff"); // relative to the link's folder
+    const mode_t oldMask = ::umask(022);
 
-    SaveImage image;
-    QVERIFY(ReadFile(image, path("pilot.iff")));
-    writeCodeByte(image, 1, FieldDistance::Difficulty, 2);
-    QCOMPARE(SaveFile(image, path("pilot.iff")), SaveOutcome::Saved);
+    const Bytes image = edited(original);
+    const int error = errorOf([&] { writeSaveWithBackup(pathOf(dir / "pilot.iff"), image); });
+    ::umask(oldMask);
+    CHECK(error == 0);
 
-    QVERIFY(QFileInfo(path("pilot.iff")).isSymLink());
-    QCOMPARE(QFileInfo(path("pilot.iff")).symLinkTarget(), target);
-    QCOMPARE(int(readBytes(target)[333]), 2);
-    const auto ownerGroupOther = QFile::Permissions(0x7077); // leave out the caller's own bits
-    QCOMPARE(QFile::permissions(target) & ownerGroupOther,
-             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    QCOMPARE(readBytes(path("pilot.BKP")), original);
+    CHECK(fs::is_symlink(dir / "pilot.iff"));
+    CHECK(fs::read_symlink(dir / "pilot.iff") == fs::path("real") / "pilot.iff");
+    CHECK(fileBytes(target) == image);
+    CHECK(folderEntries(dir / "real") == Names{"pilot.iff"});
+    struct stat info {};
+    REQUIRE(::stat(target.c_str(), &info) == 0);
+    CHECK((info.st_mode & 07777) == 0640);
+    // A new backup gets the usual permissions, not the temporary file's.
+    CHECK(fileBytes(dir / "pilot.BKP") == original);
+    REQUIRE(::stat((dir / "pilot.BKP").c_str(), &info) == 0);
+    CHECK((info.st_mode & 07777) == 0644);
 }
 
-void TestSaveFile::refusesABackupNamedLikeTheSave()
+TEST_CASE("a read-only save is not replaced, though its folder would allow it")
 {
+    ScratchDir dir;
+    const fs::path save = dir / "pilot.iff";
     const Bytes original = makeSave(500, 0);
-    writeBytes(path("pilotBKP"), original);
-    ReportCatcher report;
-    SaveImage image;
-    QVERIFY(ReadFile(image, path("pilotBKP")));
-    writeCodeByte(image, 1, FieldDistance::Rank, 8);
+    REQUIRE(writeFileBytes(save, original));
+    REQUIRE(::chmod(save.c_str(), 0444) == 0);
+    REQUIRE(::chmod(dir.path().c_str(), 0777) == 0);
 
-    QCOMPARE(SaveFile(image, path("pilotBKP")), SaveOutcome::Failed);
-    QCOMPARE(report.number(), std::string("321"));
-    QCOMPARE(report.module(), std::string("SaveFile"));
-    QVERIFY(QString::fromStdString(report.description()).contains(path("pilotBKP")));
-    QCOMPARE(readBytes(path("pilotBKP")), original);
-    QCOMPARE(entries(m_dir.path()), QStringList({"pilotBKP"}));
+    // Root may write anything: the child saves as nobody.
+    const pid_t child = ::fork();
+    REQUIRE(child >= 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(1);
+        ::_exit(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); }));
+    }
+    int status = 0;
+    REQUIRE(::waitpid(child, &status, 0) == child);
+    REQUIRE(WIFEXITED(status));
+    CHECK(WEXITSTATUS(status) == ErrorNumber::PermissionDenied);
+    CHECK(fileBytes(save) == original);
+    CHECK(fileBytes(dir / "pilot.BKP") == original);
+    CHECK(folderEntries(dir.path()) == Names{"pilot.BKP", "pilot.iff"});
 }
+#endif
 
-void TestSaveFile::failureLeavesEverythingAsItWas_data()
+TEST_CASE("a save that cannot be written names the file and changes nothing")
 {
-    QTest::addColumn<WriteStep>("step");
-    QTest::addColumn<int>("errnoValue");
-    QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("failingFile");
+    struct Case
+    {
+        const char* what;
+        const char* save;
+        int number;
+        int errnoValue;
+        const char* failing; // the name the description gives
+        const char* context;
+    };
+    const Case cases[] = {
+        {"missing save", "gone.iff", 53, ENOENT, "gone.iff", ""},
+        {"missing folder", "nofolder/pilot.iff", 76, ENOENT, "nofolder/pilot.iff", ""},
+        {"save is a folder", "folder.iff", 75, EISDIR, "folder.iff", ""},
+        {"backup is a folder", "pilot.iff", 75, EISDIR, "pilot.BKP", " (while writing the backup)"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        ScratchDir dir;
+        const Bytes original = makeSave(300, 0);
+        REQUIRE(writeFileBytes(dir / "pilot.iff", original));
+        fs::create_directory(dir / "folder.iff");
+        fs::create_directory(dir / "pilot.BKP");
+        const Names before = folderEntries(dir.path());
 
-    QTest::newRow("backup temp file") << WriteStep::BackupOpen << EACCES << "70" << "pilot.BKP";
-    QTest::newRow("backup write") << WriteStep::BackupWrite << ENOSPC << "61" << "pilot.BKP";
-    QTest::newRow("backup rename") << WriteStep::BackupCommit << EIO << "57" << "pilot.BKP";
-    QTest::newRow("save temp file") << WriteStep::SaveOpen << EROFS << "70" << "pilot.iff";
-    QTest::newRow("save write") << WriteStep::SaveWrite << ENOSPC << "61" << "pilot.iff";
-    QTest::newRow("save flush") << WriteStep::SaveFlush << EIO << "57" << "pilot.iff";
-    QTest::newRow("save rename") << WriteStep::SaveCommit << EBUSY << "75" << "pilot.iff";
+        std::string description;
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(dir / c.save), Bytes(300, 7)); }, &description)
+              == c.number);
+        CHECK(description
+              == std::strerror(c.errnoValue) + std::string(": ") + (dir / c.failing).string() + c.context);
+        CHECK(fileBytes(dir / "pilot.iff") == original);
+        CHECK(folderEntries(dir.path()) == before);
+        CHECK(folderEntries(dir / "pilot.BKP").empty());
+    }
 }
 
-void TestSaveFile::failureLeavesEverythingAsItWas()
+TEST_CASE("a save whose backup could be the save itself is refused and left as it was")
 {
-    QFETCH(WriteStep, step);
-    QFETCH(int, errnoValue);
-    QFETCH(QString, number);
-    QFETCH(QString, failingFile);
+    SameFileGuard guard;
+    // Different on-disk identities, as exFAT through FUSE reports for
+    // "x.bkp" and "x.BKP": the names alone must tell.
+    setSameFileTest([](const Path&, const Path&) { return false; });
 
-    const Bytes original = makeSave(900, 200);
-    const Bytes earlierBackup(40, 0x42);
-    writeBytes(path("pilot.iff"), original);
-    writeBytes(path("pilot.BKP"), earlierBackup);
-    SaveImage image;
-    QVERIFY(ReadFile(image, path("pilot.iff")));
-    writeCodeByte(image, 201, FieldDistance::Access, 3);
+    struct Case
+    {
+        const char* name;
+        const char* ending; // as the message quotes it
+    };
+    const Case cases[] = {
+        {"pilotBKP", "BKP"},
+        {"pilot.bkp", "bkp"},
+        {"pilot.Bkp", "Bkp"},
+        {"PILOT.bKP", "bKP"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        ScratchDir dir;
+        const fs::path save = dir / c.name;
+        const Bytes original = makeSave(500, 0);
+        REQUIRE(writeFileBytes(save, original));
 
-    FaultGuard guard;
-    platform::setWriteFaultHook([&](WriteStep at) { return at == step ? errnoValue : 0; });
-    ReportCatcher report;
-    QCOMPARE(SaveFile(image, path("pilot.iff")), SaveOutcome::Failed);
-
-    QCOMPARE(readBytes(path("pilot.iff")), original);
-    const bool backupDone = failingFile == "pilot.iff";
-    QCOMPARE(readBytes(path("pilot.BKP")), backupDone ? original : earlierBackup);
-    QCOMPARE(entries(m_dir.path()), QStringList({"pilot.BKP", "pilot.iff"}));
-    QCOMPARE(QString::fromStdString(report.number()), number);
-    QCOMPARE(report.module(), std::string("SaveFile"));
-    const QString description = QString::fromStdString(report.description());
-    QVERIFY2(description.startsWith(QString::fromLocal8Bit(strerror(errnoValue)) + ": "
-                                    + path(failingFile)),
-             qPrintable(description));
+        std::string description;
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); }, &description)
+              == ErrorNumber::NotASaveFile);
+        CHECK(description
+              == "The backup would overwrite the save itself: " + save.string() + " ends in " + c.ending
+                  + ". Rename the save (for example to .iff) and open it again");
+        CHECK(fileBytes(save) == original);
+        CHECK(folderEntries(dir.path()) == Names{c.name});
+    }
 }
 
-QTEST_GUILESS_MAIN(TestSaveFile)
-#include "test_save_file.moc"
+TEST_CASE("a save whose backup is the same file on disk is refused and left as it was")
+{
+    ScratchDir dir;
+    const fs::path save = dir / "pilot.iff";
+    const fs::path backup = dir / "pilot.BKP";
+    const Bytes original = makeSave(500, 0);
+    REQUIRE(writeFileBytes(save, original));
+    SameFileGuard guard;
+
+    SUBCASE("the identity test says so")
+    {
+        std::set<std::string> asked;
+        setSameFileTest([&](const Path& a, const Path& b) {
+            asked = {a.native(), b.native()};
+            return true;
+        });
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); })
+              == ErrorNumber::NotASaveFile);
+        CHECK(asked == std::set<std::string>{save.string(), backup.string()});
+        CHECK(folderEntries(dir.path()) == Names{"pilot.iff"});
+    }
+#ifndef _WIN32
+    SUBCASE("the backup is a symbolic link to the save")
+    {
+        fs::create_symlink("pilot.iff", backup);
+        std::string description;
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); }, &description)
+              == ErrorNumber::NotASaveFile);
+        CHECK(description
+              == "The backup would overwrite the save itself: " + backup.string()
+                  + " is the same file as " + save.string()
+                  + ". Rename the save (for example to .iff) and open it again");
+        CHECK(fs::is_symlink(backup));
+    }
+    SUBCASE("the backup is a hard link to the save")
+    {
+        fs::create_hard_link(save, backup);
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); })
+              == ErrorNumber::NotASaveFile);
+        CHECK(fileBytes(backup) == original);
+    }
+#endif
+    CHECK(fileBytes(save) == original);
+}
+
+TEST_CASE("names on disk: kind, identity and absolute form")
+{
+    ScratchDir dir;
+    REQUIRE(writeFileBytes(dir / "a.iff", {1}));
+    REQUIRE(writeFileBytes(dir / "b.iff", {1}));
+    fs::create_directory(dir / "folder");
+    fs::create_hard_link(dir / "a.iff", dir / "hard.iff");
+    fs::create_symlink(dir / "a.iff", dir / "soft.iff");
+    fs::create_symlink(dir / "folder", dir / "folderlink");
+    fs::create_symlink(dir / "gone.iff", dir / "dangling.iff");
+
+    struct Kind
+    {
+        const char* name;
+        FileKind kind;
+    };
+    const Kind kinds[] = {
+        {"a.iff", FileKind::File},           {"folder", FileKind::Folder},
+        {"gone.iff", FileKind::Missing},     {"soft.iff", FileKind::File},
+        {"folderlink", FileKind::Folder},    {"dangling.iff", FileKind::Missing},
+        {"a.iff/x", FileKind::Missing},
+    };
+    for (const Kind& k : kinds) {
+        CAPTURE(k.name);
+        CHECK(kindOf(pathOf(dir / k.name)) == k.kind);
+    }
+
+    struct Pair
+    {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {"a.iff", "a.iff", true},     {"a.iff", "hard.iff", true}, {"soft.iff", "a.iff", true},
+        {"a.iff", "b.iff", false},    {"a.iff", "gone.iff", false}, {"gone.iff", "gone.iff", false},
+        {"dangling.iff", "gone.iff", false},
+    };
+    for (const Pair& p : pairs) {
+        CAPTURE(p.a);
+        CAPTURE(p.b);
+        CHECK(sameFileOnDisk(pathOf(dir / p.a), pathOf(dir / p.b)) == p.same);
+    }
+
+    const fs::path absolute = dir / "x" / ".." / "a.iff";
+    CHECK(absolutePath(pathOf(absolute)).native() == absolute.native());
+    CHECK(absolutePath(Path::fromUtf8("x/../a.iff")).native()
+          == (fs::current_path() / "x" / ".." / "a.iff").native());
+}
+
+// Run by run_case_insensitive_disk.sh on an exFAT disk it mounts, the kind
+// of stick or card a player carries saves on.
+TEST_CASE("on a case-insensitive disk the backup never replaces the save" * doctest::skip())
+{
+    const char* mounted = std::getenv("PILOTEDIT_CASE_INSENSITIVE_DIR");
+    REQUIRE_MESSAGE(mounted, "set PILOTEDIT_CASE_INSENSITIVE_DIR to a folder on such a disk");
+    const fs::path root = mounted;
+    fs::create_directories(root / "refused");
+    fs::create_directories(root / "saved");
+
+    // "x.bkp" and its backup name "x.BKP" are one file here.
+    const fs::path odd = root / "refused" / "x.bkp";
+    const Bytes pilot = makeSave(700, 100);
+    REQUIRE(writeFileBytes(odd, pilot));
+    REQUIRE_MESSAGE(fileBytes(root / "refused" / "x.BKP") == pilot, "the disk tells letter case apart");
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(odd), edited(pilot)); }) == ErrorNumber::NotASaveFile);
+    CHECK(fileBytes(odd) == pilot);
+    CHECK(folderEntries(root / "refused") == Names{"x.bkp"});
+
+    const fs::path save = root / "saved" / "x.iff";
+    REQUIRE(writeFileBytes(save, pilot));
+    const Bytes first = edited(pilot);
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), first); }) == 0);
+    CHECK(fileBytes(save) == first);
+    CHECK(fileBytes(root / "saved" / "x.BKP") == pilot);
+    CHECK(folderEntries(root / "saved") == Names{"x.BKP", "x.iff"});
+
+    // The disk has no unnamed temporary files: a failed step must remove
+    // the named one it wrote instead.
+    const WriteStep steps[] = {WriteStep::BackupWrite, WriteStep::BackupCommit, WriteStep::SaveWrite,
+                               WriteStep::SaveFlush, WriteStep::SaveCommit};
+    const Bytes second = edited(first);
+    for (const WriteStep step : steps) {
+        CAPTURE(static_cast<int>(step));
+        FaultGuard faults;
+        setWriteFaultHook([step](WriteStep at) { return at == step ? systemError(EIO) : FileError{}; });
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), second); }) == ErrorNumber::DeviceIoError);
+        CHECK(fileBytes(save) == first);
+        CHECK(folderEntries(root / "saved") == Names{"x.BKP", "x.iff"});
+    }
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), second); }) == 0);
+    CHECK(fileBytes(save) == second);
+    CHECK(fileBytes(root / "saved" / "x.BKP") == first);
+}

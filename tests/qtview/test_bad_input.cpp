@@ -19,7 +19,7 @@
 #include "save_fixture.h"
 
 using pilotedit::MainWindow;
-using pilotedit::platform::TextBox;
+using pilotedit::qtview::TextBox;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "qtview/number_text.h"
 #include "qtview/open_dialog.h"
 
-using namespace pilotedit::platform;
+using namespace pilotedit::qtview;
 
 namespace {
 

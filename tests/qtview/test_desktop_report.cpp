@@ -27,7 +27,7 @@ private slots:
 void TestDesktopReport::showsCriticalBoxThenEnds()
 {
     int exitStatus = -1;
-    ReportHooks hooks = platform::desktopReportHooks();
+    ReportHooks hooks = qtview::desktopReportHooks();
     hooks.endProgram = [&](int status) { exitStatus = status; };
     hooks.writeToStderr = false;
     setReportHooks(std::move(hooks));
@@ -77,14 +77,14 @@ void TestDesktopReport::boxBelongsToReportWindow()
             parent = box->parentWidget();
             box->button(QMessageBox::Ok)->click();
         });
-        platform::showCriticalBox(QStringLiteral("Error"), QStringLiteral("text"));
+        qtview::showCriticalBox(QStringLiteral("Error"), QStringLiteral("text"));
         if (!shown)
             return std::nullopt;
         return parent;
     };
 
     auto window = std::make_unique<QWidget>();
-    platform::setReportWindow(window.get());
+    qtview::setReportWindow(window.get());
     // Another window being active must not matter.
     QWidget other;
     other.show();

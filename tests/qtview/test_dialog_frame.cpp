@@ -108,7 +108,7 @@ void TestDialogFrame::ringsFillWholeDevicePixels()
     image.fill(kUntouched);
     {
         QPainter painter(&image);
-        pilotedit::platform::paintDialogFrame(painter, outer);
+        pilotedit::qtview::paintDialogFrame(painter, outer);
     }
 
     for (int y = 0; y < image.height(); ++y) {

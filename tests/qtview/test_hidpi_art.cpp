@@ -136,7 +136,7 @@ void TestHiDpiArt::windowTakesTheArtForItsScreen()
     QScreen* target = screenNamed(screen);
     QVERIFY(target != nullptr);
 
-    pilotedit::MainWindow window;
+    pilotedit::qtview::MainWindow window;
     window.setScreen(target);
     window.move(target->geometry().topLeft() + QPoint(50, 50));
     window.show();
@@ -165,7 +165,7 @@ void TestHiDpiArt::bannerFollowsTheWindowToAnotherScreen()
     QScreen* two = screenNamed(QStringLiteral("two"));
     QVERIFY(one != nullptr && two != nullptr);
 
-    pilotedit::MainWindow window;
+    pilotedit::qtview::MainWindow window;
     window.setScreen(one);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -11,7 +11,7 @@
 #include "save_fixture.h"
 
 using pilotedit::MainWindow;
-using pilotedit::platform::TextBox;
+using pilotedit::qtview::TextBox;
 
 namespace {
 constexpr int kMarkerOffset = 100;

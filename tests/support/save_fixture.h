@@ -23,9 +23,13 @@ inline std::uint8_t fillerByte(std::size_t offset)
     return value == 124 ? 123 : value;
 }
 
+// Where the fixtures put the marker unless a test asks otherwise: the
+// marker lives in slot kFixtureMarkerOffset + 1 of an image.
+constexpr int kFixtureMarkerOffset = 100;
+
 // A save of `size` bytes with the marker at file offset `markerOffset`
 // (none when negative). Fields that fall beyond the end are left out.
-inline std::vector<std::uint8_t> makeSave(std::size_t size, int markerOffset = 100,
+inline std::vector<std::uint8_t> makeSave(std::size_t size, int markerOffset = kFixtureMarkerOffset,
                                           const PilotFields& fields = {})
 {
     std::vector<std::uint8_t> bytes(size);
@@ -47,4 +51,12 @@ inline std::vector<std::uint8_t> makeSave(std::size_t size, int markerOffset = 1
     put(333, fields.difficulty);
     put(335, fields.model);
     return bytes;
+}
+
+// Fields whose kills count is `kills`, split into its two bytes.
+inline PilotFields killsFields(int kills, PilotFields fields = {})
+{
+    fields.killsHigh = kills / 256;
+    fields.killsLow = kills % 256;
+    return fields;
 }

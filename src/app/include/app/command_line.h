@@ -5,7 +5,9 @@
 
 namespace pilotedit {
 
+namespace qtview {
 class MainWindow;
+}
 
 namespace app {
 
@@ -30,7 +32,7 @@ QString fileArgument(const QStringList& arguments);
 // chosen in the open dialog. A name that is not a file is reported under
 // the module "CommandLine", before anything is read. Returns true when the
 // save is on screen; false when an error was reported.
-bool openCommandLineFile(MainWindow& window, const QString& file);
+bool openCommandLineFile(qtview::MainWindow& window, const QString& file);
 
 } // namespace app
 } // namespace pilotedit

@@ -37,9 +37,12 @@ void copyFileReplacing(const Path& source, const Path& destination);
 // Replaces a file atomically with its current content, the given bytes
 // laid over its first offsets (the file grows if it is shorter, and a
 // longer file keeps its tail). Permissions are kept and a symbolic link is
-// written through to its target. On failure before the rename the file is
-// unchanged and no temporary file is left; a failing folder sync comes
-// after it, with the new content in place.
+// written through to its target. A file that is not writable (the player
+// marked it read-only) is refused even where its folder would allow the
+// rename. On failure before the rename the file is unchanged and no
+// temporary file is left; a failing folder sync comes after it, with the
+// new content in place. copyFileReplacing writes its destination the same
+// way.
 void overlayFileStart(const Path& path, const std::vector<std::uint8_t>& bytes);
 
 // The steps of the two writers above, for fault injection in tests.

@@ -25,11 +25,13 @@ struct NumberSymbols
 // between groups of three in the whole part, an optional decimal
 // separator with digits, an optional exponent ("e", "E" or the locale's
 // own, an optional sign, digits), blanks. "1.000" is a thousand under
-// de_DE and one under en_US or C. The words for infinity and "not a
-// number" are not numbers.
+// de_DE and one under en_US or C. Where the group separator is a no-break
+// space, a typed space groups too, as Qt lets it. Blanks count only at
+// the ends. The words for infinity and "not a number" are not numbers.
 
 // The value of a numeric text, or nothing when it is not numeric. A value
-// too large for a double is +/-infinity; one too small is 0.
+// too large for a double is +/-infinity; one too small is a zero of its
+// sign.
 std::optional<double> numberValue(std::string_view text, const NumberSymbols& symbols);
 
 bool isNumeric(std::string_view text, const NumberSymbols& symbols);

@@ -4,106 +4,65 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <cstdint>
-#include <functional>
+#include "form/controls.h"
 
-namespace pilotedit::platform {
+namespace pilotedit::qtview {
 
-// The window's controls with the event semantics the handlers rely on:
-// every change, by the user or by the program, runs the control's handler
-// once, synchronously. Programmatic changes block Qt's own signals and
-// call the handler directly, so nothing runs twice.
-using EventHandler = std::function<void()>;
+// Qt widgets over the form's controls. Each passes the player's gestures to
+// its control and shows the control's state when told to (showState),
+// without raising the control's events a second time. The rules themselves
+// (when Click and Change run, what typed text chooses) live in the form.
 
-// A drop-down list with an editable text field and an item code per item.
-// Choosing an item with the mouse, the arrow keys or the wheel runs the
-// Click handler; typing into the text field runs none and never adds an
-// item. When the typing ends (Return, or the focus leaves the field), a
-// text that equals an item's, in any letter case, chooses that item just
-// as the mouse would; any other text gives way to the selected item's
-// text, or to none when nothing is selected, and runs nothing.
+// A drop-down list with an editable text field. Choosing an item with the
+// mouse, the arrow keys or the wheel is a selection; typing goes to the
+// control as typed text, settled when the player presses Return or leaves
+// the field.
 class ComboList : public QComboBox
 {
     Q_OBJECT
 public:
-    explicit ComboList(QWidget* parent = nullptr);
+    ComboList(form::ListControl& control, QWidget* parent = nullptr);
 
-    void setClickHandler(EventHandler handler) { m_click = std::move(handler); }
-
-    // Removes every item and the text; no selection, no event.
-    void Clear();
-    // Appends an item; selects nothing, raises no event.
-    void AddItem(const QString& text);
-    // Index of the item added last, -1 before the first.
-    int NewIndex() const { return m_newIndex; }
-    int ListCount() const { return count(); }
-
-    // Raise 381 for an index that has no item.
-    std::int32_t ItemData(int index) const;
-    void SetItemData(int index, std::int32_t code);
-
-    // The selected index, -1 for none.
-    int ListIndex() const { return currentIndex(); }
-    // Selects the item (-1: none) and runs the Click handler, also when the
-    // index is unchanged. Raises 380 for an index outside -1..count-1.
-    void SetListIndex(int index);
+    void showState();
 
     // Places the list from where the window really is (see
     // syncWindowPosition): a stale position put it far from its box.
     void showPopup() override;
 
 private:
-    void checkItemIndex(int index) const;
-    void settleTypedText();
-    void runClick();
-
-    EventHandler m_click;
-    int m_newIndex = -1;
+    form::ListControl& m_control;
+    unsigned m_itemsShown = 0;
+    bool m_anyItemsShown = false;
 };
 
-// A single-line text box whose Change handler runs on every change of its
-// text, typed or written.
+// A single-line text box: every change of its text is the player's edit.
 class TextBox : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit TextBox(QWidget* parent = nullptr);
+    TextBox(form::TextControl& control, QWidget* parent = nullptr);
 
-    void setChangeHandler(EventHandler handler) { m_change = std::move(handler); }
-
-    QString Text() const { return text(); }
-    // Replaces the text and runs the Change handler.
-    void SetText(const QString& text);
+    void showState();
 
 private:
-    void runChange();
-
-    EventHandler m_change;
+    form::TextControl& m_control;
 };
 
-// One of a pair of option buttons on the same parent: selecting one clears
-// the other. Its Click handler runs whenever it becomes selected. The pair
-// is one Tab stop, entered at the selected button.
+// One of a pair of option buttons on the same parent. The pair is one Tab
+// stop, entered at the selected button.
 class OptionButton : public QRadioButton
 {
     Q_OBJECT
 public:
-    explicit OptionButton(const QString& caption, QWidget* parent = nullptr);
+    OptionButton(form::OptionControl& control, const QString& caption, QWidget* parent = nullptr);
 
-    void setClickHandler(EventHandler handler) { m_click = std::move(handler); }
-
-    bool Value() const { return isChecked(); }
-    // True selects the button, clears its partner and runs the Click
-    // handler; False clears it and runs nothing.
-    void SetValue(bool selected);
+    void showState();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    void runClick();
-
-    EventHandler m_click;
+    form::OptionControl& m_control;
 };
 
-} // namespace pilotedit::platform
+} // namespace pilotedit::qtview

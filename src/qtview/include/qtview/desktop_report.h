@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace pilotedit::platform {
+namespace pilotedit::qtview {
 
 // The window the error box belongs to: the box is its child (transient for
 // it on X11), stays above it and is centred on it. Until a window is named,
@@ -24,4 +24,4 @@ ReportHooks desktopReportHooks();
 // Routes the fatal error report to the desktop.
 void installDesktopErrorReport();
 
-} // namespace pilotedit::platform
+} // namespace pilotedit::qtview

@@ -5,7 +5,7 @@
 
 class QMimeData;
 
-namespace pilotedit {
+namespace pilotedit::qtview {
 
 class MainWindow;
 
@@ -32,4 +32,4 @@ private:
     MainWindow* m_window;
 };
 
-} // namespace pilotedit
+} // namespace pilotedit::qtview

@@ -8,7 +8,7 @@ class QFont;
 class QPainter;
 class QWidget;
 
-namespace pilotedit::platform {
+namespace pilotedit::qtview {
 
 // The classic look the window is drawn for: the Fusion style, an explicit
 // palette and an 8-point sans font, so a desktop theme cannot change the
@@ -49,4 +49,4 @@ void returnFocusTo(QWidget* window);
 // Moves the window to the centre of its screen's available area.
 void centreOnScreen(QWidget* window);
 
-} // namespace pilotedit::platform
+} // namespace pilotedit::qtview

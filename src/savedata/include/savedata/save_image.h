@@ -14,7 +14,6 @@ class SaveImage
 {
 public:
     static constexpr int kLastSlot = 2000;
-    static constexpr int kMaxFileLength = 1999;
     // A read asks for this many bytes: one more than fits tells a file
     // that is too large.
     static constexpr std::size_t kReadLimit = kLastSlot;
