@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,7 +114,9 @@ private:
     int m_fd;
 };
 
-// Reads up to maxBytes, or the whole file when maxBytes is 0.
+constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
+
+// Reads up to maxBytes (kWholeFile: all of it).
 std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes)
 {
     const FileDescriptor fd(::open(path.native().c_str(), O_RDONLY | O_CLOEXEC));
@@ -128,9 +131,7 @@ std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes)
         raiseErrno(EISDIR, path);
     std::uint8_t buffer[65536];
     for (;;) {
-        std::size_t want = sizeof buffer;
-        if (maxBytes != 0)
-            want = std::min(want, maxBytes - data.size());
+        const std::size_t want = std::min(sizeof buffer, maxBytes - data.size());
         if (want == 0)
             break;
         const ssize_t got = ::read(fd.get(), buffer, want);
@@ -416,14 +417,12 @@ FileError systemError(int systemCode)
 
 std::vector<std::uint8_t> readFileHead(const Path& path, std::size_t maxBytes)
 {
-    if (maxBytes == 0)
-        return {};
     return readBytes(path, maxBytes);
 }
 
 void copyFileReplacing(const Path& source, const Path& destination)
 {
-    const std::vector<std::uint8_t> content = readBytes(source, 0);
+    const std::vector<std::uint8_t> content = readBytes(source, kWholeFile);
     writeAtomically(destination, content,
                     {WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit,
                      WriteStep::BackupCommit, WriteStep::BackupSyncFolder, false,
@@ -434,7 +433,7 @@ void copyFileReplacing(const Path& source, const Path& destination)
 
 void overlayFileStart(const Path& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::vector<std::uint8_t> content = readBytes(path, 0);
+    std::vector<std::uint8_t> content = readBytes(path, kWholeFile);
     if (content.size() < bytes.size())
         content.resize(bytes.size());
     std::copy(bytes.begin(), bytes.end(), content.begin());
