@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -108,9 +109,18 @@ QString fileArgument(const QStringList& arguments)
     return parser.positionalArguments().value(0);
 }
 
-bool openCommandLineFile(qtview::MainWindow& window, const QString& file)
+bool openCommandLineFile(qtview::MainWindow& window, const QString& file, int argc, char* argv[])
 {
-    return window.form().openNamedFile(qtview::pathFrom(file), "CommandLine");
+    // Qt decodes the arguments as text; a name that is not valid text
+    // would lose its bytes. The argument as the shell passed it keeps them.
+    files::Path path = qtview::pathFrom(file);
+    for (int i = 1; i < argc; ++i) {
+        if (QFile::decodeName(argv[i]) == file) {
+            path = files::Path(argv[i]);
+            break;
+        }
+    }
+    return window.form().openNamedFile(path, "CommandLine");
 }
 
 } // namespace pilotedit::app

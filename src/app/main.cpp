@@ -24,6 +24,6 @@ int main(int argc, char* argv[])
     window.show();
     window.activateWindow();
     if (!file.isEmpty())
-        pilotedit::app::openCommandLineFile(window, file);
+        pilotedit::app::openCommandLineFile(window, file, argc, argv);
     return QApplication::exec();
 }

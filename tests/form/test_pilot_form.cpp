@@ -296,6 +296,63 @@ TEST_CASE("a bad save is reported by the routine that meets it, and no file chan
     }
 }
 
+TEST_CASE("a chosen name that cannot be read, or a record cut short, is reported; a save just "
+          "under the size limit opens")
+{
+    enum class Setup { File, Folder, Missing };
+    struct Row
+    {
+        const char* name;
+        Setup setup;
+        std::vector<std::uint8_t> content;
+        const char* number; // empty: the save opens
+        const char* module;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"folder chosen as the file", Setup::Folder, {}, "75", "ReadFile", "is a directory"},
+        {"missing file", Setup::Missing, {}, "53", "ReadFile", "no such file or directory"},
+        {"marker as the last byte", Setup::File, makeSave(600, 599), "321", "ParseFile",
+         "cut short"},
+        {"1999 bytes", Setup::File, makeSave(1999, 1500), "", "", ""},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.name);
+        ReportCatcher catcher;
+        FormHarness h;
+        const fs::path file = h.dir / "pilot.iff";
+        // An earlier backup and another save stand beside it.
+        h.writeSave("pilot.BKP", {'o', 'l', 'd'});
+        h.writeSave("other.iff", makeSave(700));
+        if (row.setup == Setup::Folder)
+            REQUIRE(fs::create_directory(file));
+        else if (row.setup == Setup::File)
+            h.writeSave("pilot.iff", row.content);
+        const auto before = snapshot(h.dir.path());
+        h.open(file);
+
+        CHECK(snapshot(h.dir.path()) == before);
+        if (std::string(row.number).empty()) {
+            CHECK(!catcher.reported());
+            CHECK(h.fileLabel() == "pilot.iff");
+            CHECK(h.imageBytes() == row.content);
+            continue;
+        }
+        CHECK(catcher.boxes == 1);
+        CHECK(catcher.number() == row.number);
+        CHECK(catcher.module() == row.module);
+        CHECK(catcher.exitStatus == 1);
+        const std::string description = catcher.description();
+        std::string lower = description;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        CHECK(lower.find(row.says) != std::string::npos);
+        // A file that cannot be read is named.
+        if (row.setup != Setup::File)
+            CHECK(description.find(file.string()) != std::string::npos);
+    }
+}
+
 TEST_CASE("a list choice writes its code byte and marks the file")
 {
     struct Row

@@ -58,7 +58,7 @@ public:
     static void initMain()
     {
         qputenv("QT_QPA_PLATFORM",
-                "offscreen:configfile=" PILOTEDIT_SOURCE_DIR "/tests/editor/hidpi_screens.json");
+                "offscreen:configfile=" PILOTEDIT_SOURCE_DIR "/tests/qtview/hidpi_screens.json");
     }
 
 private slots:

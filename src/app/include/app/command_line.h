@@ -31,8 +31,11 @@ QString fileArgument(const QStringList& arguments);
 // Opens the save named on the command line exactly as if it had been
 // chosen in the open dialog. A name that is not a file is reported under
 // the module "CommandLine", before anything is read. Returns true when the
-// save is on screen; false when an error was reported.
-bool openCommandLineFile(qtview::MainWindow& window, const QString& file);
+// save is on screen; false when an error was reported. Given the program's
+// arguments, the name is taken as the shell passed it, so a name that is
+// not valid text still opens.
+bool openCommandLineFile(qtview::MainWindow& window, const QString& file, int argc = 0,
+                         char* argv[] = nullptr);
 
 } // namespace app
 } // namespace pilotedit
