@@ -25,6 +25,17 @@ ComboList::ComboList(form::ListControl& control, QWidget* parent)
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { m_control.userFinishTyping(); });
 }
 
+ComboList::~ComboList()
+{
+    detach();
+}
+
+void ComboList::detach()
+{
+    disconnect(lineEdit(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+}
+
 void ComboList::showState()
 {
     const QSignalBlocker blocker(this);
@@ -57,6 +68,16 @@ TextBox::TextBox(form::TextControl& control, QWidget* parent)
             [this](const QString& text) { m_control.userEdit(text.toStdString()); });
 }
 
+TextBox::~TextBox()
+{
+    detach();
+}
+
+void TextBox::detach()
+{
+    disconnect(this, nullptr, this, nullptr);
+}
+
 void TextBox::showState()
 {
     const QString text = QString::fromStdString(m_control.Text());
@@ -74,6 +95,16 @@ OptionButton::OptionButton(form::OptionControl& control, const QString& caption,
         if (on)
             m_control.userSelect();
     });
+}
+
+OptionButton::~OptionButton()
+{
+    detach();
+}
+
+void OptionButton::detach()
+{
+    disconnect(this, nullptr, this, nullptr);
 }
 
 void OptionButton::showState()

@@ -153,7 +153,19 @@ MainWindow::MainWindow(QWidget* parent)
     m_form.Form_Load();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The form goes before the widgets, and the focus leaving a field as
+    // the window goes must not reach it.
+    for (QWidget* control : m_widgets) {
+        if (auto* list = qobject_cast<ComboList*>(control))
+            list->detach();
+        else if (auto* box = qobject_cast<TextBox*>(control))
+            box->detach();
+        else if (auto* option = qobject_cast<OptionButton*>(control))
+            option->detach();
+    }
+}
 
 QWidget* MainWindow::createControl(const ControlSpec& spec)
 {

@@ -53,7 +53,6 @@ TEST_CASE("the report shows once, then ends the program")
     ShowError("6", "Overflow", "ParseFile");
     CHECK(report.boxes == 1);
     CHECK(report.module() == "ReadFile");
-    CHECK(errorReported());
 }
 
 TEST_CASE("the program ends even when the box fails")
@@ -112,5 +111,4 @@ TEST_CASE("the trap is silent when the body completes")
     CHECK(trapErrors("Form_Load", [&] { ++runs; }));
     CHECK(runs == 1);
     CHECK_FALSE(report.reported());
-    CHECK_FALSE(errorReported());
 }

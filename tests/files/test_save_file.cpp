@@ -9,7 +9,15 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +54,30 @@ namespace {
 Path pathOf(const fs::path& path)
 {
     return Path(path.native());
+}
+
+// A name as a description shows it.
+std::string shown(const fs::path& path)
+{
+    return path.u8string();
+}
+
+// The description of a system failure on a name.
+std::string failure(int code, const fs::path& name, const std::string& context = {})
+{
+    return systemError(code).reason + ": " + shown(name) + (context.empty() ? "" : " (" + context + ")");
+}
+
+// The name the fixtures reach a file by. On Windows the \\?\ form, as the
+// test's own file calls are limited to MAX_PATH; the code under test gets
+// the plain name.
+fs::path fixture(const fs::path& path)
+{
+#ifdef _WIN32
+    return fs::path(L"\\\\?\\" + path.native());
+#else
+    return path;
+#endif
 }
 
 // The player's edit: new bytes in a few places of what was read.
@@ -97,27 +129,29 @@ TEST_CASE("a save that cannot be read names the file and the system's reason")
     ScratchDir dir;
     fs::create_directory(dir / "folder.iff");
     REQUIRE(writeFileBytes(dir / "plain", {1, 2, 3}));
-    fs::create_symlink(dir / "nowhere.iff", dir / "dangling.iff");
 
     struct Case
     {
         const char* name;
         int number;
-        int errnoValue;
+        int code;
     };
-    const Case cases[] = {
-        {"gone.iff", 53, ENOENT},
-        {"nofolder/pilot.iff", 76, ENOENT},
-        {"folder.iff", 75, EISDIR},
-        {"plain/pilot.iff", 76, ENOTDIR},
-        {"dangling.iff", 53, ENOENT},
+    std::vector<Case> cases = {
+        {"gone.iff", 53, systemCode::NoSuchFile},
+        {"nofolder/pilot.iff", 76, systemCode::NoSuchFolder},
+        {"folder.iff", 75, systemCode::IsAFolder},
+        {"plain/pilot.iff", 76, systemCode::NotAFolder},
     };
+#ifndef _WIN32
+    fs::create_symlink(dir / "nowhere.iff", dir / "dangling.iff");
+    cases.push_back({"dangling.iff", 53, ENOENT});
+#endif
     for (const Case& c : cases) {
         CAPTURE(c.name);
         const fs::path name = dir / c.name;
         std::string description;
         CHECK(errorOf([&] { readSave(pathOf(name), kLimit); }, &description) == c.number);
-        CHECK(description == std::strerror(c.errnoValue) + std::string(": ") + name.string());
+        CHECK(description == failure(c.code, name));
     }
 }
 
@@ -236,6 +270,203 @@ TEST_CASE("a read-only save is not replaced, though its folder would allow it")
 }
 #endif
 
+#ifdef _WIN32
+namespace {
+
+DWORD attributesOf(const fs::path& path)
+{
+    return ::GetFileAttributesW(path.c_str());
+}
+
+// Holds a file open as another program would, until the end of a scope.
+class HeldOpen
+{
+public:
+    HeldOpen(const fs::path& path, DWORD share)
+        : m_handle(::CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr))
+    {
+    }
+    ~HeldOpen() { release(); }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+
+    bool holds() const { return m_handle != INVALID_HANDLE_VALUE; }
+    void release()
+    {
+        if (holds())
+            ::CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+} // namespace
+
+TEST_CASE("a save keeps the files' hidden and system marks, and refuses a read-only one")
+{
+    constexpr DWORD kMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+    struct Case
+    {
+        const char* what;
+        const char* marked;
+        DWORD attributes;
+        int number;
+        const char* context;
+    };
+    const Case cases[] = {
+        {"hidden save", "pilot.iff", FILE_ATTRIBUTE_HIDDEN, 0, ""},
+        {"hidden system save", "pilot.iff", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, 0, ""},
+        {"hidden backup", "pilot.BKP", FILE_ATTRIBUTE_HIDDEN, 0, ""},
+        {"read-only save", "pilot.iff", FILE_ATTRIBUTE_READONLY, 70, "while saving"},
+        {"read-only hidden save", "pilot.iff", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 70, "while saving"},
+        {"read-only backup", "pilot.BKP", FILE_ATTRIBUTE_READONLY, 70, "while writing the backup"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        ScratchDir dir;
+        const fs::path save = dir / "pilot.iff";
+        const fs::path backup = dir / "pilot.BKP";
+        const Bytes original = makeSave(500, 0);
+        const Bytes earlierBackup(40, 0x42);
+        REQUIRE(writeFileBytes(save, original));
+        REQUIRE(writeFileBytes(backup, earlierBackup));
+        REQUIRE(::SetFileAttributesW((dir / c.marked).c_str(), c.attributes));
+        const Bytes image = edited(original);
+
+        std::string description;
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }, &description) == c.number);
+        CHECK((attributesOf(dir / c.marked) & kMarks) == c.attributes);
+        CHECK(folderEntries(dir.path()) == Names{"pilot.BKP", "pilot.iff"});
+        if (c.number == 0) {
+            CHECK(fileBytes(save) == image);
+            CHECK(fileBytes(backup) == original);
+            continue;
+        }
+        CHECK(description == failure(systemCode::AccessDenied, dir / c.marked, c.context));
+        CHECK(fileBytes(save) == original);
+        // The backup comes first: only its own refusal keeps the earlier one.
+        CHECK(fileBytes(backup) == (std::string(c.marked) == "pilot.BKP" ? earlierBackup : original));
+    }
+}
+
+TEST_CASE("a file another program holds without sharing it is left whole, and saves after it lets go")
+{
+    struct Case
+    {
+        const char* what;
+        const char* held;
+        DWORD share;
+        const char* context;
+        bool backupDone; // the backup was written before the refusal
+    };
+    const Case cases[] = {
+        {"the save, shared with nobody", "pilot.iff", 0, "", false},
+        {"the save, shared with readers", "pilot.iff", FILE_SHARE_READ, "while saving", true},
+        {"the save, not shared for a rename", "pilot.iff", FILE_SHARE_READ | FILE_SHARE_WRITE, "while saving", true},
+        {"the backup, shared with nobody", "pilot.BKP", 0, "while writing the backup", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        ScratchDir dir;
+        const fs::path save = dir / "pilot.iff";
+        const fs::path backup = dir / "pilot.BKP";
+        const Bytes original = makeSave(500, 0);
+        const Bytes earlierBackup(40, 0x42);
+        REQUIRE(writeFileBytes(save, original));
+        REQUIRE(writeFileBytes(backup, earlierBackup));
+        const Bytes image = edited(original);
+
+        HeldOpen held(dir / c.held, c.share);
+        REQUIRE(held.holds());
+        std::string description;
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }, &description)
+              == ErrorNumber::PermissionDenied);
+        CHECK(description == failure(systemCode::Refused, dir / c.held, c.context));
+        held.release();
+        CHECK(fileBytes(save) == original);
+        CHECK(fileBytes(backup) == (c.backupDone ? original : earlierBackup));
+        CHECK(folderEntries(dir.path()) == Names{"pilot.BKP", "pilot.iff"});
+
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }) == 0);
+        CHECK(fileBytes(save) == image);
+        CHECK(fileBytes(backup) == original);
+    }
+}
+
+// Making a link needs Developer Mode or an administrator on Windows, and
+// Wine 8 reports success without making one: the case runs only where the
+// link is really there.
+TEST_CASE("a save through a symbolic link writes the target and keeps the link")
+{
+    ScratchDir dir;
+    fs::create_directory(dir / "real");
+    const fs::path target = dir / "real" / "pilot.iff";
+    const fs::path link = dir / "pilot.iff";
+    const Bytes original = makeSave(500, 0);
+    REQUIRE(writeFileBytes(target, original));
+    ::CreateSymbolicLinkW(link.c_str(), L"real\\pilot.iff", SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    const DWORD linkAttributes = attributesOf(link);
+    if (linkAttributes == INVALID_FILE_ATTRIBUTES || !(linkAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        MESSAGE("no symbolic link can be made here: case not run");
+        return;
+    }
+
+    const Bytes image = edited(original);
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(link), image); }) == 0);
+    CHECK((attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+    CHECK(fileBytes(target) == image);
+    CHECK(fileBytes(dir / "pilot.BKP") == original);
+    CHECK(folderEntries(dir / "real") == Names{"pilot.iff"});
+}
+#endif
+
+TEST_CASE("names past the old 260-character limit and beyond ASCII save like any other")
+{
+    ScratchDir dir;
+    fs::path deep = dir.path();
+    for (const char letter : {'a', 'b', 'c', 'd', 'e'}) {
+        deep /= std::string(60, letter);
+        REQUIRE(fs::create_directory(fixture(deep)));
+    }
+    const fs::path accented = fs::u8path(u8"Pil\u00f6t \u20ac.iff");
+    const fs::path cases[] = {deep / "pilot.iff", dir.path() / accented, deep / accented};
+    for (const fs::path& save : cases) {
+        CAPTURE(shown(save));
+        const fs::path backup = save.parent_path() / (save.stem().native() + fs::path(".BKP").native());
+        const Bytes original = makeSave(800, 100);
+        REQUIRE(writeFileBytes(fixture(save), original));
+        Names entries = folderEntries(fixture(save.parent_path()));
+        entries.push_back(backup.filename().u8string());
+        std::sort(entries.begin(), entries.end());
+        const Bytes image = edited(readSave(pathOf(save), kLimit));
+
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }) == 0);
+        CHECK(fileBytes(fixture(save)) == image);
+        CHECK(fileBytes(fixture(backup)) == original);
+        CHECK(kindOf(pathOf(save)) == FileKind::File);
+        CHECK(sameFileOnDisk(pathOf(save), pathOf(save)));
+        CHECK(!sameFileOnDisk(pathOf(save), pathOf(backup)));
+
+        // Failures name the file as given.
+        const fs::path gone = save.parent_path() / "gone.iff";
+        std::string description;
+        CHECK(errorOf([&] { readSave(pathOf(gone), kLimit); }, &description) == ErrorNumber::FileNotFound);
+        CHECK(description == failure(systemCode::NoSuchFile, gone));
+        FaultGuard faults;
+        setWriteFaultHook([](WriteStep step) {
+            return step == WriteStep::SaveCommit ? systemError(systemCode::DiskFull) : FileError{};
+        });
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), original); }) == ErrorNumber::DiskFull);
+        CHECK(fileBytes(fixture(save)) == image);
+        setWriteFaultHook({});
+        CHECK(folderEntries(fixture(save.parent_path())) == entries);
+        fs::remove(fixture(save));
+        fs::remove(fixture(backup));
+    }
+}
+
 TEST_CASE("a save that cannot be written names the file and changes nothing")
 {
     struct Case
@@ -243,15 +474,15 @@ TEST_CASE("a save that cannot be written names the file and changes nothing")
         const char* what;
         const char* save;
         int number;
-        int errnoValue;
+        int code;
         const char* failing; // the name the description gives
         const char* context;
     };
     const Case cases[] = {
-        {"missing save", "gone.iff", 53, ENOENT, "gone.iff", ""},
-        {"missing folder", "nofolder/pilot.iff", 76, ENOENT, "nofolder/pilot.iff", ""},
-        {"save is a folder", "folder.iff", 75, EISDIR, "folder.iff", ""},
-        {"backup is a folder", "pilot.iff", 75, EISDIR, "pilot.BKP", " (while writing the backup)"},
+        {"missing save", "gone.iff", 53, systemCode::NoSuchFile, "gone.iff", ""},
+        {"missing folder", "nofolder/pilot.iff", 76, systemCode::NoSuchFolder, "nofolder/pilot.iff", ""},
+        {"save is a folder", "folder.iff", 75, systemCode::IsAFolder, "folder.iff", ""},
+        {"backup is a folder", "pilot.iff", 75, systemCode::IsAFolder, "pilot.BKP", "while writing the backup"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
@@ -265,8 +496,7 @@ TEST_CASE("a save that cannot be written names the file and changes nothing")
         std::string description;
         CHECK(errorOf([&] { writeSaveWithBackup(pathOf(dir / c.save), Bytes(300, 7)); }, &description)
               == c.number);
-        CHECK(description
-              == std::strerror(c.errnoValue) + std::string(": ") + (dir / c.failing).string() + c.context);
+        CHECK(description == failure(c.code, dir / c.failing, c.context));
         CHECK(fileBytes(dir / "pilot.iff") == original);
         CHECK(folderEntries(dir.path()) == before);
         CHECK(folderEntries(dir / "pilot.BKP").empty());
@@ -302,7 +532,7 @@ TEST_CASE("a save whose backup could be the save itself is refused and left as i
         CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); }, &description)
               == ErrorNumber::NotASaveFile);
         CHECK(description
-              == "The backup would overwrite the save itself: " + save.string() + " ends in " + c.ending
+              == "The backup would overwrite the save itself: " + shown(save) + " ends in " + c.ending
                   + ". Rename the save (for example to .iff) and open it again");
         CHECK(fileBytes(save) == original);
         CHECK(folderEntries(dir.path()) == Names{c.name});
@@ -320,14 +550,14 @@ TEST_CASE("a save whose backup is the same file on disk is refused and left as i
 
     SUBCASE("the identity test says so")
     {
-        std::set<std::string> asked;
+        std::set<Path::NativeString> asked;
         setSameFileTest([&](const Path& a, const Path& b) {
             asked = {a.native(), b.native()};
             return true;
         });
         CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); })
               == ErrorNumber::NotASaveFile);
-        CHECK(asked == std::set<std::string>{save.string(), backup.string()});
+        CHECK(asked == std::set<Path::NativeString>{save.native(), backup.native()});
         CHECK(folderEntries(dir.path()) == Names{"pilot.iff"});
     }
 #ifndef _WIN32
@@ -338,11 +568,12 @@ TEST_CASE("a save whose backup is the same file on disk is refused and left as i
         CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); }, &description)
               == ErrorNumber::NotASaveFile);
         CHECK(description
-              == "The backup would overwrite the save itself: " + backup.string()
-                  + " is the same file as " + save.string()
+              == "The backup would overwrite the save itself: " + shown(backup)
+                  + " is the same file as " + shown(save)
                   + ". Rename the save (for example to .iff) and open it again");
         CHECK(fs::is_symlink(backup));
     }
+#endif
     SUBCASE("the backup is a hard link to the save")
     {
         fs::create_hard_link(save, backup);
@@ -350,7 +581,6 @@ TEST_CASE("a save whose backup is the same file on disk is refused and left as i
               == ErrorNumber::NotASaveFile);
         CHECK(fileBytes(backup) == original);
     }
-#endif
     CHECK(fileBytes(save) == original);
 }
 
@@ -361,56 +591,71 @@ TEST_CASE("names on disk: kind, identity and absolute form")
     REQUIRE(writeFileBytes(dir / "b.iff", {1}));
     fs::create_directory(dir / "folder");
     fs::create_hard_link(dir / "a.iff", dir / "hard.iff");
-    fs::create_symlink(dir / "a.iff", dir / "soft.iff");
-    fs::create_symlink(dir / "folder", dir / "folderlink");
-    fs::create_symlink(dir / "gone.iff", dir / "dangling.iff");
 
     struct Kind
     {
         const char* name;
         FileKind kind;
     };
-    const Kind kinds[] = {
-        {"a.iff", FileKind::File},           {"folder", FileKind::Folder},
-        {"gone.iff", FileKind::Missing},     {"soft.iff", FileKind::File},
-        {"folderlink", FileKind::Folder},    {"dangling.iff", FileKind::Missing},
+    std::vector<Kind> kinds = {
+        {"a.iff", FileKind::File},
+        {"folder", FileKind::Folder},
+        {"gone.iff", FileKind::Missing},
         {"a.iff/x", FileKind::Missing},
     };
-    for (const Kind& k : kinds) {
-        CAPTURE(k.name);
-        CHECK(kindOf(pathOf(dir / k.name)) == k.kind);
-    }
-
     struct Pair
     {
         const char* a;
         const char* b;
         bool same;
     };
-    const Pair pairs[] = {
-        {"a.iff", "a.iff", true},     {"a.iff", "hard.iff", true}, {"soft.iff", "a.iff", true},
-        {"a.iff", "b.iff", false},    {"a.iff", "gone.iff", false}, {"gone.iff", "gone.iff", false},
-        {"dangling.iff", "gone.iff", false},
+    std::vector<Pair> pairs = {
+        {"a.iff", "a.iff", true},     {"a.iff", "hard.iff", true},  {"a.iff", "b.iff", false},
+        {"a.iff", "gone.iff", false}, {"gone.iff", "gone.iff", false},
     };
+#ifdef _WIN32
+    // Names differ in letter case only: one file.
+    kinds.push_back({"FOLDER", FileKind::Folder});
+    pairs.push_back({"a.iff", "A.IFF", true});
+    pairs.push_back({"HARD.iff", "a.IFF", true});
+#else
+    fs::create_symlink(dir / "a.iff", dir / "soft.iff");
+    fs::create_symlink(dir / "folder", dir / "folderlink");
+    fs::create_symlink(dir / "gone.iff", dir / "dangling.iff");
+    kinds.push_back({"soft.iff", FileKind::File});
+    kinds.push_back({"folderlink", FileKind::Folder});
+    kinds.push_back({"dangling.iff", FileKind::Missing});
+    pairs.push_back({"soft.iff", "a.iff", true});
+    pairs.push_back({"dangling.iff", "gone.iff", false});
+#endif
+    for (const Kind& k : kinds) {
+        CAPTURE(k.name);
+        CHECK(kindOf(pathOf(dir / k.name)) == k.kind);
+    }
     for (const Pair& p : pairs) {
         CAPTURE(p.a);
         CAPTURE(p.b);
         CHECK(sameFileOnDisk(pathOf(dir / p.a), pathOf(dir / p.b)) == p.same);
     }
 
-    const fs::path absolute = dir / "x" / ".." / "a.iff";
-    CHECK(absolutePath(pathOf(absolute)).native() == absolute.native());
-    CHECK(absolutePath(Path::fromUtf8("x/../a.iff")).native()
-          == (fs::current_path() / "x" / ".." / "a.iff").native());
+    // As the system makes a name absolute: appended to the current folder
+    // here; with ".." worked out and "/" turned into "\\" on Windows.
+    for (const fs::path& name : {dir / "x" / ".." / "a.iff", fs::path("x/../a.iff")}) {
+        CAPTURE(shown(name));
+#ifdef _WIN32
+        const fs::path expected = fs::absolute(name).lexically_normal();
+#else
+        const fs::path expected = fs::absolute(name);
+#endif
+        CHECK(absolutePath(pathOf(name)).native() == expected.native());
+    }
 }
 
-// Run by run_case_insensitive_disk.sh on an exFAT disk it mounts, the kind
-// of stick or card a player carries saves on.
-TEST_CASE("on a case-insensitive disk the backup never replaces the save" * doctest::skip())
+namespace {
+
+// Saves in a folder on a disk that does not tell letter case apart.
+void checkCaseInsensitiveDisk(const fs::path& root)
 {
-    const char* mounted = std::getenv("PILOTEDIT_CASE_INSENSITIVE_DIR");
-    REQUIRE_MESSAGE(mounted, "set PILOTEDIT_CASE_INSENSITIVE_DIR to a folder on such a disk");
-    const fs::path root = mounted;
     fs::create_directories(root / "refused");
     fs::create_directories(root / "saved");
 
@@ -439,7 +684,8 @@ TEST_CASE("on a case-insensitive disk the backup never replaces the save" * doct
     for (const WriteStep step : steps) {
         CAPTURE(static_cast<int>(step));
         FaultGuard faults;
-        setWriteFaultHook([step](WriteStep at) { return at == step ? systemError(EIO) : FileError{}; });
+        setWriteFaultHook(
+            [step](WriteStep at) { return at == step ? systemError(systemCode::DeviceError) : FileError{}; });
         CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), second); }) == ErrorNumber::DeviceIoError);
         CHECK(fileBytes(save) == first);
         CHECK(folderEntries(root / "saved") == Names{"x.BKP", "x.iff"});
@@ -448,3 +694,31 @@ TEST_CASE("on a case-insensitive disk the backup never replaces the save" * doct
     CHECK(fileBytes(save) == second);
     CHECK(fileBytes(root / "saved" / "x.BKP") == first);
 }
+
+} // namespace
+
+// Run by run_case_insensitive_disk.sh on an exFAT disk it mounts, the kind
+// of stick or card a player carries saves on.
+TEST_CASE("on a case-insensitive disk the backup never replaces the save" * doctest::skip())
+{
+    const char* mounted = std::getenv("PILOTEDIT_CASE_INSENSITIVE_DIR");
+    REQUIRE_MESSAGE(mounted, "set PILOTEDIT_CASE_INSENSITIVE_DIR to a folder on such a disk");
+    checkCaseInsensitiveDisk(mounted);
+}
+
+#ifdef _WIN32
+// Every Windows disk is one.
+TEST_CASE("names that differ in letter case only are one file: the backup never replaces the save")
+{
+    ScratchDir dir;
+    checkCaseInsensitiveDisk(dir.path());
+
+    // A save reached by another letter case keeps the name it has on disk.
+    fs::create_directory(dir / "case");
+    const Bytes pilot = makeSave(700, 100);
+    REQUIRE(writeFileBytes(dir / "case" / "Pilot.iff", pilot));
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(dir / "case" / "PILOT.IFF"), edited(pilot)); }) == 0);
+    CHECK(folderEntries(dir / "case") == Names{"PILOT.BKP", "Pilot.iff"});
+    CHECK(fileBytes(dir / "case" / "Pilot.iff") == edited(pilot));
+}
+#endif

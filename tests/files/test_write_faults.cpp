@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -11,7 +12,15 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -146,11 +155,15 @@ Bytes overlaid(Bytes file, const Bytes& image)
 }
 
 // Fails the given step with the given system error; nothing else.
-void failAt(WriteStep step, int errnoValue)
+void failAt(WriteStep step, int code)
 {
-    setWriteFaultHook([step, errnoValue](WriteStep at) {
-        return at == step ? systemError(errnoValue) : FileError{};
-    });
+    setWriteFaultHook([step, code](WriteStep at) { return at == step ? systemError(code) : FileError{}; });
+}
+
+// The start of the description of a failure on a name.
+std::string failurePrefix(int code, const fs::path& name)
+{
+    return systemError(code).reason + ": " + name.u8string() + " (";
 }
 
 struct FaultGuard
@@ -164,20 +177,45 @@ TEST_CASE("system errors keep their classic numbers and the system's text")
 {
     struct Case
     {
-        int errnoValue;
+        int code;
         int number;
     };
+#ifdef _WIN32
+    const Case cases[] = {
+        {ERROR_FILE_NOT_FOUND, 53},   {ERROR_PATH_NOT_FOUND, 76},     {ERROR_DIRECTORY, 76},
+        {ERROR_INVALID_DRIVE, 76},    {ERROR_BAD_NETPATH, 76},        {ERROR_FILENAME_EXCED_RANGE, 76},
+        {ERROR_ACCESS_DENIED, 70},    {ERROR_SHARING_VIOLATION, 70},  {ERROR_LOCK_VIOLATION, 70},
+        {ERROR_WRITE_PROTECT, 70},    {ERROR_DISK_FULL, 61},          {ERROR_HANDLE_DISK_FULL, 61},
+        {ERROR_FILE_TOO_LARGE, 61},   {1295, 61}, // ERROR_DISK_QUOTA_EXCEEDED
+        {ERROR_NOT_READY, 57},        {ERROR_CRC, 57},                {ERROR_GEN_FAILURE, 57},
+        {ERROR_IO_DEVICE, 57},        {ERROR_DEVICE_NOT_CONNECTED, 57}, {ERROR_BUSY, 75},
+        {ERROR_FILE_EXISTS, 75},      {ERROR_INVALID_NAME, 75},       {336, 75}, // a folder as a file
+        {0x7fff, 75},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.code);
+        const FileError error = systemError(c.code);
+        CHECK(error.number == c.number);
+        // The words are the system's (and Wine's differ): one line that
+        // the name can follow.
+        REQUIRE(!error.reason.empty());
+        CHECK(error.reason.find_first_of("\r\n") == std::string::npos);
+        CHECK(std::string(" .").find(error.reason.back()) == std::string::npos);
+    }
+    CHECK(systemError(0x7fff).reason.find("32767") != std::string::npos);
+#else
     const Case cases[] = {
         {ENOENT, 53}, {ENOTDIR, 76}, {ENAMETOOLONG, 76}, {ELOOP, 76}, {EACCES, 70},
         {EPERM, 70},  {EROFS, 70},   {ETXTBSY, 70},      {ENOSPC, 61}, {EDQUOT, 61},
         {EFBIG, 61},  {EIO, 57},     {EBUSY, 75},        {EISDIR, 75}, {EEXIST, 75},
     };
     for (const Case& c : cases) {
-        CAPTURE(c.errnoValue);
-        const FileError error = systemError(c.errnoValue);
+        CAPTURE(c.code);
+        const FileError error = systemError(c.code);
         CHECK(error.number == c.number);
-        CHECK(error.reason == std::strerror(c.errnoValue));
+        CHECK(error.reason == std::strerror(c.code));
     }
+#endif
 }
 
 // Each folder is synced only after its file was renamed into place.
@@ -213,23 +251,24 @@ TEST_CASE("a save takes every step once, in order")
 // temporary file.
 TEST_CASE("a step that fails leaves the files whole and says what was done")
 {
+    using namespace systemCode;
     struct Case
     {
         WriteStep step;
-        int errnoValue;
+        int code;
         int number;
     };
     const Case cases[] = {
-        {WriteStep::BackupOpen, EACCES, 70},      {WriteStep::BackupWrite, ENOSPC, 61},
-        {WriteStep::BackupCommit, EIO, 57},       {WriteStep::BackupSyncFolder, EIO, 57},
-        {WriteStep::SaveOpen, EROFS, 70},         {WriteStep::SaveOpen, ENOENT, 53},
-        {WriteStep::SaveWrite, ENOSPC, 61},       {WriteStep::SaveFlush, EIO, 57},
-        {WriteStep::SaveCommit, EBUSY, 75},       {WriteStep::SaveSyncFolder, EIO, 57},
-        {WriteStep::SaveSyncFolder, ENOSPC, 61},
+        {WriteStep::BackupOpen, AccessDenied, 70},  {WriteStep::BackupWrite, DiskFull, 61},
+        {WriteStep::BackupCommit, DeviceError, 57}, {WriteStep::BackupSyncFolder, DeviceError, 57},
+        {WriteStep::SaveOpen, ReadOnlyDisk, 70},    {WriteStep::SaveOpen, NoSuchFile, 53},
+        {WriteStep::SaveWrite, DiskFull, 61},       {WriteStep::SaveFlush, DeviceError, 57},
+        {WriteStep::SaveCommit, Busy, 75},          {WriteStep::SaveSyncFolder, DeviceError, 57},
+        {WriteStep::SaveSyncFolder, DiskFull, 61},
     };
     for (const Case& c : cases) {
         CAPTURE(stepName(c.step));
-        CAPTURE(c.errnoValue);
+        CAPTURE(c.code);
         ScratchDir dir;
         const fs::path save = dir / "pilot.iff";
         const fs::path backup = dir / "pilot.BKP";
@@ -241,7 +280,7 @@ TEST_CASE("a step that fails leaves the files whole and says what was done")
         image[201] = 3;
 
         FaultGuard guard;
-        failAt(c.step, c.errnoValue);
+        failAt(c.step, c.code);
         std::string description;
         CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }, &description) == c.number);
 
@@ -251,9 +290,7 @@ TEST_CASE("a step that fails leaves the files whole and says what was done")
         const fs::path failing = isFolderSync(c.step) ? fs::canonical(dir.path())
             : backupInPlace(c.step)                   ? save
                                                       : backup;
-        CHECK(description
-              == std::strerror(c.errnoValue) + std::string(": ") + failing.string() + " ("
-                  + contextOf(c.step) + ")");
+        CHECK(description == failurePrefix(c.code, failing) + contextOf(c.step) + ")");
     }
 }
 
@@ -263,14 +300,15 @@ TEST_CASE("a step that fails leaves the files whole and says what was done")
 // save must still work.
 TEST_CASE("random failures across many saves never lose a file")
 {
+    using namespace systemCode;
     struct InjectedError
     {
-        int errnoValue;
+        int code;
         int number;
     };
     const InjectedError errors[] = {
-        {EIO, 57},   {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EACCES, 70},
-        {EPERM, 70}, {EROFS, 70},  {EBUSY, 75},  {ENOENT, 53},
+        {DeviceError, 57}, {DiskFull, 61}, {OverQuota, 61}, {TooLarge, 61}, {AccessDenied, 70},
+        {Refused, 70},     {ReadOnlyDisk, 70}, {Busy, 75},  {NoSuchFile, 53},
     };
     for (const unsigned seed : {1u, 2u, 3u}) {
         CAPTURE(seed);
@@ -303,7 +341,7 @@ TEST_CASE("random failures across many saves never lose a file")
             CAPTURE(fail);
             CAPTURE(stepName(step));
             if (fail)
-                failAt(step, error.errnoValue);
+                failAt(step, error.code);
             else
                 setWriteFaultHook({});
 
@@ -321,7 +359,7 @@ TEST_CASE("random failures across many saves never lose a file")
                 const fs::path failing = isFolderSync(step) ? fs::canonical(dir.path())
                     : backupInPlace(step)                   ? save
                                                             : backup;
-                CHECK(description.rfind(std::strerror(error.errnoValue) + std::string(": ") + failing.string() + " (", 0) == 0);
+                CHECK(description.rfind(failurePrefix(error.code, failing), 0) == 0);
             }
             Names expected{"pilot.iff"};
             if (fs::exists(backup))
@@ -332,15 +370,113 @@ TEST_CASE("random failures across many saves never lose a file")
     }
 }
 
-#ifndef _WIN32
 // A child process saves and dies part-way without any clean-up, as a
 // crash or a power cut would leave it. The save file must then be whole:
 // either the old one or the new one, never a mix or a shorter file; the
 // backup likewise; and the next save must work.
+namespace {
+
+constexpr int kDied = 42;
+constexpr int kSurvived = 43;
+
+// The file and the edit a crashing save starts from; the child computes
+// them again.
+Bytes crashOld()
+{
+    return makeFile(1500);
+}
+
+Bytes crashImage()
+{
+    const Bytes old = crashOld();
+    Bytes image(old.begin(), old.begin() + 1200); // the file grew since it was read
+    for (std::size_t i = 0; i < image.size(); i += 3)
+        image[i] = std::uint8_t(255 - image[i]);
+    return image;
+}
+
+// Ends the process at once: no destructor, no clean-up of any file.
+[[noreturn]] void die(int status)
+{
+#ifdef _WIN32
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(status));
+#endif
+    ::_exit(status);
+}
+
+// The child's part: saves and dies at the step, or right after the save.
+[[noreturn]] void saveAndDie(const fs::path& save, std::optional<WriteStep> crashAt)
+{
+    if (crashAt) {
+        setWriteFaultHook([at = *crashAt](WriteStep step) {
+            if (step == at)
+                die(kDied);
+            return FileError{};
+        });
+    }
+    const int number = errorOf([&] { writeSaveWithBackup(pathOf(save), crashImage()); });
+    die(!crashAt && number == 0 ? kDied : kSurvived);
+}
+
+#ifdef _WIN32
+// Windows cannot fork: the child is this program again, running only the
+// case below, told what to do through its environment.
+int saveInChild(const fs::path& save, std::optional<WriteStep> crashAt)
+{
+    ::SetEnvironmentVariableW(L"PILOTEDIT_CRASH_SAVE", save.c_str());
+    ::SetEnvironmentVariableW(L"PILOTEDIT_CRASH_STEP",
+                              crashAt ? std::to_wstring(static_cast<int>(*crashAt)).c_str() : L"after");
+    std::wstring self(32768, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    std::wstring commandLine = L"\"" + self + L"\" --no-skip \"--test-case=a save that crashes*\"";
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child {};
+    std::fflush(nullptr);
+    if (!::CreateProcessW(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                          &child))
+        return -1;
+    ::WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD status = 0;
+    ::GetExitCodeProcess(child.hProcess, &status);
+    ::CloseHandle(child.hThread);
+    ::CloseHandle(child.hProcess);
+    return static_cast<int>(status);
+}
+#else
+int saveInChild(const fs::path& save, std::optional<WriteStep> crashAt)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+        saveAndDie(save, crashAt);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+#endif
+
+} // namespace
+
+#ifdef _WIN32
+TEST_CASE("a save that crashes, run as the child of the crash case" * doctest::skip())
+{
+    const char* save = std::getenv("PILOTEDIT_CRASH_SAVE");
+    const char* step = std::getenv("PILOTEDIT_CRASH_STEP");
+    REQUIRE(save);
+    REQUIRE(step);
+    std::optional<WriteStep> crashAt;
+    if (std::string(step) != "after")
+        crashAt = static_cast<WriteStep>(std::atoi(step));
+    saveAndDie(fs::u8path(save), crashAt);
+}
+#endif
+
 TEST_CASE("a crash part-way leaves the old or the new file whole")
 {
-    constexpr int kDied = 42;
-    constexpr int kSurvived = 43;
     std::vector<std::optional<WriteStep>> crashes(std::begin(kSteps), std::end(kSteps));
     crashes.push_back(std::nullopt); // right after the save
 
@@ -349,33 +485,14 @@ TEST_CASE("a crash part-way leaves the old or the new file whole")
         ScratchDir dir;
         const fs::path save = dir / "pilot.iff";
         const fs::path backup = dir / "pilot.BKP";
-        const Bytes old = makeFile(1500);
+        const Bytes old = crashOld();
         const Bytes earlierBackup(64, 0x5a);
         REQUIRE(writeFileBytes(save, old));
         REQUIRE(writeFileBytes(backup, earlierBackup));
-        Bytes image(old.begin(), old.begin() + 1200); // the file grew since it was read
-        for (std::size_t i = 0; i < image.size(); i += 3)
-            image[i] = std::uint8_t(255 - image[i]);
+        const Bytes image = crashImage();
         const Bytes fresh = overlaid(old, image);
 
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        REQUIRE(child >= 0);
-        if (child == 0) {
-            if (crashAt) {
-                setWriteFaultHook([at = *crashAt](WriteStep step) {
-                    if (step == at)
-                        ::_exit(kDied);
-                    return FileError{};
-                });
-            }
-            const int number = errorOf([&] { writeSaveWithBackup(pathOf(save), image); });
-            ::_exit(!crashAt && number == 0 ? kDied : kSurvived);
-        }
-        int status = 0;
-        REQUIRE(::waitpid(child, &status, 0) == child);
-        REQUIRE(WIFEXITED(status));
-        REQUIRE(WEXITSTATUS(status) == kDied);
+        REQUIRE(saveInChild(save, crashAt) == kDied);
 
         const bool saved = !crashAt || saveInPlace(*crashAt);
         const bool backupDone = saved || backupInPlace(*crashAt);
@@ -395,4 +512,3 @@ TEST_CASE("a crash part-way leaves the old or the new file whole")
         CHECK(fileBytes(backup) == (saved ? fresh : old));
     }
 }
-#endif

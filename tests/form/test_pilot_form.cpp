@@ -9,6 +9,7 @@
 #include "files/file_access.h"
 #include "files/save_file.h"
 #include "form/pilot_form.h"
+#include "error_of.h"
 #include "form_harness.h"
 #include "report_catcher.h"
 
@@ -307,11 +308,18 @@ TEST_CASE("a chosen name that cannot be read, or a record cut short, is reported
         std::vector<std::uint8_t> content;
         const char* number; // empty: the save opens
         const char* module;
-        const char* says;
+        std::string says;
+    };
+    // The system's own words, lower case.
+    const auto reasonOf = [](int code) {
+        std::string reason = pilotedit::files::systemError(code).reason;
+        for (char& c : reason)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return reason;
     };
     const Row rows[] = {
-        {"folder chosen as the file", Setup::Folder, {}, "75", "ReadFile", "is a directory"},
-        {"missing file", Setup::Missing, {}, "53", "ReadFile", "no such file or directory"},
+        {"folder chosen as the file", Setup::Folder, {}, "75", "ReadFile", reasonOf(systemCode::IsAFolder)},
+        {"missing file", Setup::Missing, {}, "53", "ReadFile", reasonOf(systemCode::NoSuchFile)},
         {"marker as the last byte", Setup::File, makeSave(600, 599), "321", "ParseFile",
          "cut short"},
         {"1999 bytes", Setup::File, makeSave(1999, 1500), "", "", ""},
@@ -550,7 +558,9 @@ TEST_CASE("each list handler reports its own name")
         {ControlId::cboAccess, "cboAccess_Click"},
         {ControlId::cboDifficulty, "cboDifficulty_Click"},
     };
-    for (const auto& [id, module] : rows) {
+    for (const auto& row : rows) {
+        const ControlId id = row.first;
+        const std::string module = row.second;
         CAPTURE(module);
         ReportCatcher catcher;
         FormHarness h;
@@ -691,7 +701,8 @@ TEST_CASE("a name from the command line or a drop opens as if chosen, or is refu
         CHECK(!h.form.openNamedFile(FormHarness::path(h.dir / row.name), "CommandLine"));
         CHECK(catcher.number() == row.number);
         CHECK(catcher.module() == "CommandLine");
-        CHECK(catcher.description() == row.says + (h.dir / row.name).string()
+        // The name made absolute, as the system writes it ("\\" for "/" on Windows).
+        CHECK(catcher.description() == row.says + (h.dir / row.name).make_preferred().u8string()
                   + (std::string(row.number) == "75" ? " is a folder" : ""));
         CHECK(h.fileLabel() == "(none)");
     }
@@ -708,4 +719,27 @@ TEST_CASE("a name from the command line or a drop opens as if chosen, or is refu
     CHECK(h.form.CommonDialog1.FileName() == FormHarness::path(h.dir / "pilot.iff"));
     CHECK(h.fileLabel() == "pilot.iff");
     CHECK(!catcher.reported());
+}
+
+TEST_CASE("the open dialog keeps the last choice, and a cancel raises only when asked to")
+{
+    FormHarness h;
+    pilotedit::form::OpenDialog& dialog = h.form.CommonDialog1;
+    const auto chosen = FormHarness::path(h.dir / "game" / "PILOT.IFF");
+    h.answers.push_back(chosen);
+    dialog.ShowOpen(h);
+    CHECK(dialog.FileName() == chosen);
+    CHECK(dialog.FileTitle() == "PILOT.IFF");
+
+    // Cancel with CancelError off: back quietly, the last choice kept.
+    h.answers.push_back(std::nullopt);
+    CHECK(errorOf([&] { dialog.ShowOpen(h); }) == 0);
+    CHECK(dialog.FileName() == chosen);
+    // With it on: 32755, the choice still kept; the next dialog starts in
+    // the chosen file's folder.
+    dialog.setCancelError(true);
+    h.answers.push_back(std::nullopt);
+    CHECK(errorOf([&] { dialog.ShowOpen(h); }) == 32755);
+    CHECK(dialog.FileName() == chosen);
+    CHECK(h.requests.back().startFolder == FormHarness::path(h.dir / "game"));
 }

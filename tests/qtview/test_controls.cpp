@@ -62,11 +62,11 @@ struct ListFixture
         return list->hasFocus();
     }
 
-    // The control outlives the widget that refers to it.
+    // The control and the record outlive the widget that refers to them.
     form::ListControl control;
+    QList<int> clicks;
     QWidget window;
     ComboList* list = nullptr;
-    QList<int> clicks;
 };
 
 // A male and a female option button between two line edits, in that tab
@@ -99,12 +99,12 @@ struct OptionFixture
 
     form::OptionControl maleControl;
     form::OptionControl femaleControl;
+    QStringList clicks;
     QWidget window;
     QLineEdit* before = nullptr;
     OptionButton* male = nullptr;
     OptionButton* female = nullptr;
     QLineEdit* after = nullptr;
-    QStringList clicks;
 };
 
 } // namespace

@@ -73,6 +73,7 @@ private slots:
 
     void saveAndBackup();
     void okEndsWithoutWriting();
+    void closingWhileTypingRunsNothing();
 };
 
 // Every control stands where the table puts it, in its colours.
@@ -767,6 +768,23 @@ void TestMainWindow::okEndsWithoutWriting()
     QVERIFY(!h.window->isVisible());
     QCOMPARE(fileContent(path), original);
     QVERIFY(!QFile::exists(h.dir.filePath(QStringLiteral("save.BKP"))));
+    QVERIFY(!catcher.reported());
+}
+
+// The window goes away with text typed into a list and the focus in it:
+// the focus leaving the dying field must not reach the form, which is
+// gone by then.
+void TestMainWindow::closingWhileTypingRunsNothing()
+{
+    ReportCatcher catcher;
+    Harness h;
+    QVERIFY(!h.openFixture().isEmpty());
+    QVERIFY(h.showActive());
+    ComboList* list = h.list("cboRank");
+    list->setFocus();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list, QStringLiteral("Commander"));
+    h.window.reset();
     QVERIFY(!catcher.reported());
 }
 

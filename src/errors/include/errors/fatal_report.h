@@ -28,8 +28,7 @@ struct ReportHooks
 
 void setReportHooks(ReportHooks hooks);
 
-// True once ShowError has run in this process (or since the last reset).
-bool errorReported() noexcept;
+// Lets the next ShowError report again (tests run many in one process).
 void resetErrorReport() noexcept;
 
 } // namespace pilotedit

@@ -10,7 +10,10 @@ namespace pilotedit::qtview {
 
 // Qt widgets over the form's controls. Each passes the player's gestures to
 // its control and shows the control's state when told to (showState),
-// without raising the control's events a second time. The rules themselves
+// without raising the control's events a second time. Once detached (and
+// when destroyed) a widget passes nothing on: a window that goes away moves
+// the focus out of its fields, which is no gesture, and its form may be
+// gone already. The rules themselves
 // (when Click and Change run, what typed text chooses) live in the form.
 
 // A drop-down list with an editable text field. Choosing an item with the
@@ -22,6 +25,10 @@ class ComboList : public QComboBox
     Q_OBJECT
 public:
     ComboList(form::ListControl& control, QWidget* parent = nullptr);
+    ~ComboList() override;
+
+    // Stops passing gestures to the control.
+    void detach();
 
     void showState();
 
@@ -41,6 +48,10 @@ class TextBox : public QLineEdit
     Q_OBJECT
 public:
     TextBox(form::TextControl& control, QWidget* parent = nullptr);
+    ~TextBox() override;
+
+    // Stops passing gestures to the control.
+    void detach();
 
     void showState();
 
@@ -55,6 +66,10 @@ class OptionButton : public QRadioButton
     Q_OBJECT
 public:
     OptionButton(form::OptionControl& control, const QString& caption, QWidget* parent = nullptr);
+    ~OptionButton() override;
+
+    // Stops passing gestures to the control.
+    void detach();
 
     void showState();
 
