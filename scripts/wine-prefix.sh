@@ -34,8 +34,14 @@ wine_prefix_env() {
 _wine_prefix_make() {
     local prefix=$1
     [ -f "$prefix/.pilotedit-ready" ] && return 0
+    # Only a prefix this script began is made again; any other folder
+    # there (someone's own prefix) is left alone.
+    if [ -d "$prefix" ] && [ ! -f "$prefix/.pilotedit-making" ] && [ -n "$(ls -A "$prefix")" ]; then
+        echo "wine-prefix: $prefix is not empty and was not made here; not touching it" >&2
+        return 1
+    fi
     rm -rf "$prefix"
-    mkdir -p "$prefix" || return 1
+    mkdir -p "$prefix" && touch "$prefix/.pilotedit-making" || return 1
     {
         wineboot -i &&
             wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
@@ -45,7 +51,7 @@ _wine_prefix_make() {
         echo "wine-prefix: could not make $prefix (see $prefix.log)" >&2
         return 1
     }
-    touch "$prefix/.pilotedit-ready"
+    touch "$prefix/.pilotedit-ready" && rm -f "$prefix/.pilotedit-making"
 }
 
 # Starts the prefix's lingering server unless one runs. A new server's

@@ -21,7 +21,9 @@ struct FileError
 };
 
 // The portable error for a system error code (errno here; GetLastError()
-// on Windows), with the system's text for it.
+// on Windows), with the system's text for it. A folder named where a file
+// belongs fails with EISDIR, on Windows ERROR_DIRECTORY_NOT_SUPPORTED (336):
+// Windows itself says "access denied" there.
 FileError systemError(int systemCode);
 
 // Reads at most maxBytes from the start of a file. Failures raise the
