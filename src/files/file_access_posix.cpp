@@ -13,15 +13,10 @@
 #include <unistd.h>
 
 #include "errors/runtime_error.h"
+#include "system_files.h"
 
 namespace pilotedit::files {
 namespace {
-
-WriteFaultHook& faultHook()
-{
-    static WriteFaultHook hook;
-    return hook;
-}
 
 int errorNumberForErrno(int errnoValue)
 {
@@ -69,27 +64,9 @@ FileError errorFor(int errnoValue, const Path& path)
     return error;
 }
 
-[[noreturn]] void raiseFileError(const FileError& error, const Path& path,
-                                 const std::string& context = {})
-{
-    std::string description = error.reason + ": " + path.displayText();
-    if (!context.empty())
-        description += " (" + context + ")";
-    raiseError(error.number, description);
-}
-
 [[noreturn]] void raiseErrno(int errnoValue, const Path& path, const std::string& context = {})
 {
     raiseFileError(errorFor(errnoValue, path), path, context);
-}
-
-void injectFault(WriteStep step, const Path& path, const std::string& context)
-{
-    if (!faultHook())
-        return;
-    const FileError injected = faultHook()(step);
-    if (injected.number != 0)
-        raiseFileError(injected, path, context);
 }
 
 // Closes a descriptor on every way out of a scope.
@@ -114,7 +91,7 @@ private:
     int m_fd;
 };
 
-constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
+} // namespace
 
 // Reads up to maxBytes (kWholeFile: all of it).
 std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes)
@@ -146,6 +123,8 @@ std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes)
     }
     return data;
 }
+
+namespace {
 
 bool isLink(const Path& path)
 {
@@ -187,18 +166,6 @@ Path realFolderOf(const Path& file)
     }
     return absolutePath(file).folder();
 }
-
-struct AtomicWriteSteps
-{
-    WriteStep open;
-    WriteStep write;
-    WriteStep flush;
-    WriteStep commit;
-    WriteStep syncFolder;
-    bool separateFlush;
-    const char* what;
-    const char* syncFailure;
-};
 
 // A rename is on disk only once the folder that holds the name is: without
 // this a power cut can bring back the old file after the new one was
@@ -358,6 +325,8 @@ private:
     std::optional<Path> m_name;
 };
 
+} // namespace
+
 // Writes content to path through a temporary file beside it that is
 // flushed to disk and renamed over path. Every failure before the rename
 // leaves path as it was and no temporary file.
@@ -408,45 +377,10 @@ void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
     syncFolderOf(target, steps.syncFolder, steps.syncFailure);
 }
 
-} // namespace
 
 FileError systemError(int systemCode)
 {
     return {errorNumberForErrno(systemCode), reasonText(systemCode)};
-}
-
-std::vector<std::uint8_t> readFileHead(const Path& path, std::size_t maxBytes)
-{
-    return readBytes(path, maxBytes);
-}
-
-void copyFileReplacing(const Path& source, const Path& destination)
-{
-    const std::vector<std::uint8_t> content = readBytes(source, kWholeFile);
-    writeAtomically(destination, content,
-                    {WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit,
-                     WriteStep::BackupCommit, WriteStep::BackupSyncFolder, false,
-                     "while writing the backup",
-                     "while writing the backup: the folder could not be flushed to disk, so "
-                     "the new backup may be lost in a power cut; the save was not written"});
-}
-
-void overlayFileStart(const Path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::vector<std::uint8_t> content = readBytes(path, kWholeFile);
-    if (content.size() < bytes.size())
-        content.resize(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), content.begin());
-    writeAtomically(path, content,
-                    {WriteStep::SaveOpen, WriteStep::SaveWrite, WriteStep::SaveFlush,
-                     WriteStep::SaveCommit, WriteStep::SaveSyncFolder, true, "while saving",
-                     "after saving: the save was written, but its folder could not be flushed "
-                     "to disk, so a power cut may still bring back the old file"});
-}
-
-void setWriteFaultHook(WriteFaultHook hook)
-{
-    faultHook() = std::move(hook);
 }
 
 FileKind kindOf(const Path& path)

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "errors/runtime_error.h"
+#include "system_files.h"
 
 namespace pilotedit::files {
 namespace {
@@ -26,12 +27,6 @@ constexpr DWORD kErrorDiskQuotaExceeded = 1295;
 // What a folder named where a file belongs fails with: Windows itself says
 // "access denied", which would send the player looking at permissions.
 constexpr DWORD kIsAFolder = kErrorDirectoryNotSupported;
-
-WriteFaultHook& faultHook()
-{
-    static WriteFaultHook hook;
-    return hook;
-}
 
 int errorNumberForCode(DWORD code)
 {
@@ -166,27 +161,9 @@ FileError errorFor(DWORD code, const Path& path)
     return error;
 }
 
-[[noreturn]] void raiseFileError(const FileError& error, const Path& path,
-                                 const std::string& context = {})
-{
-    std::string description = error.reason + ": " + path.displayText();
-    if (!context.empty())
-        description += " (" + context + ")";
-    raiseError(error.number, description);
-}
-
 [[noreturn]] void raiseCode(DWORD code, const Path& path, const std::string& context = {})
 {
     raiseFileError(errorFor(code, path), path, context);
-}
-
-void injectFault(WriteStep step, const Path& path, const std::string& context)
-{
-    if (!faultHook())
-        return;
-    const FileError injected = faultHook()(step);
-    if (injected.number != 0)
-        raiseFileError(injected, path, context);
 }
 
 // Closes a handle on every way out of a scope.
@@ -249,7 +226,7 @@ std::wstring finalNameOf(HANDLE file)
     return {};
 }
 
-constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
+} // namespace
 
 // Reads up to maxBytes (kWholeFile: all of it).
 std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes)
@@ -276,6 +253,8 @@ std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes)
     }
     return data;
 }
+
+namespace {
 
 // What a write finds where it is going.
 struct WriteTarget
@@ -312,18 +291,6 @@ Path realFolderOf(const std::wstring& file)
         name = absolutePath(Path(file)).native();
     return shownName(name).folder();
 }
-
-struct AtomicWriteSteps
-{
-    WriteStep open;
-    WriteStep write;
-    WriteStep flush;
-    WriteStep commit;
-    WriteStep syncFolder;
-    bool separateFlush;
-    const char* what;
-    const char* syncFailure;
-};
 
 // A name beside the target that nobody else uses: "<target>.XXXXXX".
 std::wstring temporaryName(const std::wstring& target, unsigned& seed)
@@ -419,6 +386,8 @@ private:
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+} // namespace
+
 // Writes content to path through a temporary file beside it that is
 // flushed to disk and renamed over path. Every failure before the rename
 // leaves path as it was and no temporary file.
@@ -474,6 +443,8 @@ void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
     injectFault(steps.syncFolder, realFolderOf(target.name), steps.syncFailure);
 }
 
+namespace {
+
 // Identity of a file: FileIdInfo's 128-bit id where the system has it
 // (ReFS reuses 64-bit indexes), the volume serial and file index else.
 struct FileIdentity
@@ -501,40 +472,6 @@ FileError systemError(int systemCode)
 {
     const auto code = static_cast<DWORD>(systemCode);
     return {errorNumberForCode(code), reasonText(code)};
-}
-
-std::vector<std::uint8_t> readFileHead(const Path& path, std::size_t maxBytes)
-{
-    return readBytes(path, maxBytes);
-}
-
-void copyFileReplacing(const Path& source, const Path& destination)
-{
-    const std::vector<std::uint8_t> content = readBytes(source, kWholeFile);
-    writeAtomically(destination, content,
-                    {WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit,
-                     WriteStep::BackupCommit, WriteStep::BackupSyncFolder, false,
-                     "while writing the backup",
-                     "while writing the backup: the folder could not be flushed to disk, so "
-                     "the new backup may be lost in a power cut; the save was not written"});
-}
-
-void overlayFileStart(const Path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::vector<std::uint8_t> content = readBytes(path, kWholeFile);
-    if (content.size() < bytes.size())
-        content.resize(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), content.begin());
-    writeAtomically(path, content,
-                    {WriteStep::SaveOpen, WriteStep::SaveWrite, WriteStep::SaveFlush,
-                     WriteStep::SaveCommit, WriteStep::SaveSyncFolder, true, "while saving",
-                     "after saving: the save was written, but its folder could not be flushed "
-                     "to disk, so a power cut may still bring back the old file"});
-}
-
-void setWriteFaultHook(WriteFaultHook hook)
-{
-    faultHook() = std::move(hook);
 }
 
 FileKind kindOf(const Path& path)

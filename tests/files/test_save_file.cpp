@@ -23,6 +23,7 @@
 #include <unistd.h>
 #endif
 
+#include "doctest_bytes.h"
 #include "error_of.h"
 #include "files/file_access.h"
 #include "files/save_file.h"
@@ -35,19 +36,6 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Names = std::vector<std::string>;
 
-namespace doctest {
-template <>
-struct StringMaker<Bytes>
-{
-    static String convert(const Bytes& bytes)
-    {
-        std::string text = std::to_string(bytes.size()) + " bytes {";
-        for (std::size_t i = 0; i < bytes.size() && i < 16; ++i)
-            text += (i ? " " : "") + std::to_string(bytes[i]);
-        return (text + (bytes.size() > 16 ? " ...}" : "}")).c_str();
-    }
-};
-} // namespace doctest
 
 namespace {
 

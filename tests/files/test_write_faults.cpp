@@ -25,6 +25,7 @@
 #include <unistd.h>
 #endif
 
+#include "doctest_bytes.h"
 #include "error_of.h"
 #include "files/file_access.h"
 #include "files/save_file.h"
@@ -37,17 +38,6 @@ using Bytes = std::vector<std::uint8_t>;
 using Names = std::vector<std::string>;
 
 namespace doctest {
-template <>
-struct StringMaker<Bytes>
-{
-    static String convert(const Bytes& bytes)
-    {
-        std::string text = std::to_string(bytes.size()) + " bytes {";
-        for (std::size_t i = 0; i < bytes.size() && i < 16; ++i)
-            text += (i ? " " : "") + std::to_string(bytes[i]);
-        return (text + (bytes.size() > 16 ? " ...}" : "}")).c_str();
-    }
-};
 template <>
 struct StringMaker<std::optional<Bytes>>
 {
