@@ -16,7 +16,8 @@ TEST_CASE("every control is in its row, on whole pixels, inside the client area"
         CAPTURE(control.name);
         CHECK(names.insert(control.name).second);
         CHECK(&spec(control.id) == &control);
-        for (const int measure : {control.box.left, control.box.top, control.box.width, control.box.height})
+        for (const int measure :
+             {control.box.left, control.box.top, control.box.width, control.box.height})
             CHECK(measure % kTwipsPerPixel == 0);
         CHECK(control.box.left + control.box.width <= kClientWidthTwips);
         CHECK(control.box.top + control.box.height <= kClientHeightTwips);

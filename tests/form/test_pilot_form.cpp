@@ -385,7 +385,7 @@ TEST_CASE("a list choice writes its code byte and marks the file")
         FormHarness h;
         h.openFixture();
         std::vector<std::uint8_t> expected = h.imageBytes();
-        expected[static_cast<std::size_t>(kFixtureMarkerOffset + row.distance)] =
+        expected[static_cast<std::size_t>(kFixtureMarkerOffset) + static_cast<std::size_t>(row.distance)] =
             static_cast<std::uint8_t>(row.code);
 
         h.form.list(row.list)->userSelect(row.index);

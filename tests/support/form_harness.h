@@ -44,12 +44,15 @@ public:
         return pilotedit::files::Path(p.native());
     }
 
-    // Writes a test's save; the test fails at once when that does not work.
-    std::filesystem::path writeSave(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    // Writes a test's save. A failure stops the test at the line that
+    // called this (or openFixture), not here.
+    std::filesystem::path writeSave(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                                    const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
-        const std::filesystem::path file = dir / name;
-        REQUIRE_MESSAGE(writeFileBytes(file, bytes), "cannot write the fixture " << file.string());
-        return file;
+        std::filesystem::path save = dir / name;
+        if (!writeFileBytes(save, bytes))
+            ADD_FAIL_AT(file, line, "cannot write the fixture " << save.string());
+        return save;
     }
 
     // "Open File", answered in the dialog with the path (or Cancel).
@@ -60,11 +63,13 @@ public:
     }
 
     std::filesystem::path openFixture(const PilotFields& fields = {},
-                                      const std::string& name = "save.iff")
+                                      const std::string& name = "save.iff",
+                                      const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
-        const std::filesystem::path file = writeSave(name, makeSave(600, kFixtureMarkerOffset, fields));
-        open(file);
-        return file;
+        std::filesystem::path save =
+            writeSave(name, makeSave(600, kFixtureMarkerOffset, fields), file, line);
+        open(save);
+        return save;
     }
 
     int imageByte(int distance) const
