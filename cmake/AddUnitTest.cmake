@@ -1,11 +1,23 @@
+# add_core_test(NAME TestFoo SOURCES a.cpp ... LIBS lib ...)
+# A suite of the toolkit-free layers (codec, errors, files, form): doctest,
+# standard library only, so it builds and runs with no Qt and no display,
+# and under Wine when cross-built (CMAKE_CROSSCOMPILING_EMULATOR).
+function(add_core_test)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} testsupport)
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT 120)
+endfunction()
+
 # add_unit_test(NAME TestFoo SOURCES a.cpp ... LIBS lib ...)
-# Builds one QtTest suite and registers it with CTest. Widgets run on the
-# offscreen platform so the suites need no display.
+# A QtTest suite of the Qt view. Widgets run on the offscreen platform so
+# the suites need no display.
 function(add_unit_test)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
-    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt6::Test)
-    target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} qttestsupport Qt6::Test)
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     set_tests_properties(${ARG_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"

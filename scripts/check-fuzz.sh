@@ -8,7 +8,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
 . "$ROOT/scripts/asan-common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
 
 build_asan_tree fuzz_pilot_record
 BUILD=$ASAN_BUILD

@@ -60,6 +60,10 @@ apt_update() {
 # laid out for.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-urw-base35)
 
+# What the suites need beyond the build: doctest for the toolkit-free
+# suites; exFAT tools to test saving on a case-insensitive disk.
+TEST_PACKAGES=(doctest-dev exfatprogs exfat-fuse)
+
 # What the end-to-end tests drive the real program with: a private X
 # server, a real window manager and its session bus, and the tools that
 # press keys and read what the window manager decided; weston and Qt's
@@ -81,6 +85,12 @@ build_tree() {
     configure_tree "$@"
     cmake --build "$1" -j2
 }
+
+# The Windows program, cross-built with mingw-w64 (scripts/build-windows.sh).
+WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools)
+# Its tests run under Wine; the desktop tests also need the X tools of
+# DESKTOP_TEST_PACKAGES, a screenshot (ImageMagick) and python3 to read it.
+WINDOWS_TEST_PACKAGES=(wine wine64 imagemagick python3)
 
 # What the reliability checks need: clang with its sanitizer and libFuzzer
 # runtimes, the symbolizer for readable reports, clang-tidy, and Python for

@@ -2,17 +2,15 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/main_window.h"
-#include "errors/error_trap.h"
-#include "errors/runtime_error.h"
-#include "platform/file_access.h"
+#include "qtview/main_window.h"
+#include "qtview/qt_conversions.h"
 
 namespace pilotedit::app {
 
@@ -111,23 +109,18 @@ QString fileArgument(const QStringList& arguments)
     return parser.positionalArguments().value(0);
 }
 
-bool openCommandLineFile(MainWindow& window, const QString& file)
+bool openCommandLineFile(qtview::MainWindow& window, const QString& file, int argc, char* argv[])
 {
-    QString path;
-    const bool named = trapErrors("CommandLine", [&] {
-        const QFileInfo info(file);
-        if (!info.exists()) {
-            const int number = platform::notFoundErrorNumber(file);
-            raiseError(number, standardDescription(number) + ": "
-                                   + info.absoluteFilePath().toStdString());
+    // Qt decodes the arguments as text; a name that is not valid text
+    // would lose its bytes. The argument as the shell passed it keeps them.
+    files::Path path = qtview::pathFrom(file);
+    for (int i = 1; i < argc; ++i) {
+        if (QFile::decodeName(argv[i]) == file) {
+            path = files::Path(argv[i]);
+            break;
         }
-        if (info.isDir())
-            raiseError(ErrorNumber::PathFileAccessError,
-                       standardDescription(ErrorNumber::PathFileAccessError)
-                           + ": " + info.absoluteFilePath().toStdString() + " is a folder");
-        path = info.absoluteFilePath();
-    });
-    return named && window.openSaveFile(path);
+    }
+    return window.form().openNamedFile(path, "CommandLine");
 }
 
 } // namespace pilotedit::app

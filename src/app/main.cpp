@@ -2,9 +2,9 @@
 #include <QIcon>
 
 #include "app/command_line.h"
-#include "editor/main_window.h"
-#include "platform/desktop_report.h"
-#include "platform/window_chrome.h"
+#include "qtview/main_window.h"
+#include "qtview/desktop_report.h"
+#include "qtview/window_chrome.h"
 
 int main(int argc, char* argv[])
 {
@@ -13,17 +13,17 @@ int main(int argc, char* argv[])
     pilotedit::app::answerWithoutDisplay(argc, argv);
 
     QApplication app(argc, argv);
-    pilotedit::platform::installDesktopErrorReport();
+    pilotedit::qtview::installDesktopErrorReport();
     const QString file = pilotedit::app::fileArgument(QApplication::arguments());
     // The look before the window: a window made first would load the
     // default font as well as the dialog font.
-    pilotedit::platform::applyDesktopLook();
+    pilotedit::qtview::applyDesktopLook();
 
-    pilotedit::MainWindow window;
+    pilotedit::qtview::MainWindow window;
     QApplication::setWindowIcon(window.windowIcon());
     window.show();
     window.activateWindow();
     if (!file.isEmpty())
-        pilotedit::app::openCommandLineFile(window, file);
+        pilotedit::app::openCommandLineFile(window, file, argc, argv);
     return QApplication::exec();
 }

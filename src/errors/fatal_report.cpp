@@ -97,11 +97,6 @@ void setReportHooks(ReportHooks newHooks)
     hooks() = std::move(newHooks);
 }
 
-bool errorReported() noexcept
-{
-    return g_reported;
-}
-
 void resetErrorReport() noexcept
 {
     g_reported = false;

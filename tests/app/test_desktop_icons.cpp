@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "editor/main_window.h"
+#include "qtview/main_window.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void TestDesktopIcons::windowIconIsTheIcoArt()
 {
     const QImage ico = icoArt();
     QCOMPARE(ico.size(), QSize(32, 32));
-    pilotedit::MainWindow window;
+    pilotedit::qtview::MainWindow window;
     compareArt(argb(window.windowIcon().pixmap(QSize(32, 32)).toImage()), ico);
 }
 

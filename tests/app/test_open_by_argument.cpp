@@ -1,136 +1,110 @@
+// What the real program adds to the form's open by name: the command line
+// (FILE, --help, --version, a report before the window is up) and saves
+// dropped on the window. That a name opens as if chosen, or is refused
+// before anything is read, is tested on the form (tests/form).
+#include <QCryptographicHash>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QLabel>
 #include <QMimeData>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <QWindow>
-
-#include <memory>
-#include <optional>
 
 #include "app/command_line.h"
-#include "editor/main_window.h"
-#include "platform/controls.h"
-#include "platform/open_dialog.h"
-#include "file_helpers.h"
+#include "qtview/controls.h"
+#include "qtview/qt_conversions.h"
 #include "report_catcher.h"
 #include "save_fixture.h"
+#include "window_harness.h"
 
-using pilotedit::MainWindow;
-using pilotedit::platform::ComboList;
-using pilotedit::platform::OpenRequest;
-using pilotedit::platform::OptionButton;
-using pilotedit::platform::TextBox;
+namespace qtview = pilotedit::qtview;
 
 namespace {
 
-constexpr int kMarkerOffset = 100;
-constexpr int kRankDistance = 37;
-
-// Everything a player can see of an open save, and what Save would write.
+// What the form holds of an open save and what the window shows of it.
 struct Screen
 {
+    // The form.
     QByteArray image;
     QList<int> values;
     QList<int> listIndexes;
     QString kills;
     bool male = false;
     bool female = false;
-    bool maxShown = false;
-    QString label;
+    bool maxVisible = false;
+    QString caption;
     QString fileName;
     QString fileTitle;
+    // The widgets.
+    QStringList listsShown;
+    QString killsShown;
+    bool maleShown = false;
+    bool femaleShown = false;
+    bool maxShown = false;
+    QString label;
+
+    // One line per item, so that QCOMPARE names the item that differs.
+    QStringList lines() const
+    {
+        auto flag = [](bool on) { return on ? QStringLiteral("yes") : QStringLiteral("no"); };
+        QStringList numbers;
+        for (const int value : values)
+            numbers << QString::number(value);
+        QStringList indexes;
+        for (const int index : listIndexes)
+            indexes << QString::number(index);
+        return {
+            "image: " + QString::number(image.size()) + " bytes, sha1 "
+                + QCryptographicHash::hash(image, QCryptographicHash::Sha1).toHex(),
+            "values: " + numbers.join(' '),
+            "list indexes: " + indexes.join(' '),
+            "kills: " + kills,
+            "male: " + flag(male),
+            "female: " + flag(female),
+            "max visible: " + flag(maxVisible),
+            "caption: " + caption,
+            "file name: " + fileName,
+            "file title: " + fileTitle,
+            "lists shown: " + listsShown.join(" | "),
+            "kills shown: " + killsShown,
+            "male shown: " + flag(maleShown),
+            "female shown: " + flag(femaleShown),
+            "max shown: " + flag(maxShown),
+            "label: " + label,
+        };
+    }
 };
 
-Screen screenOf(const MainWindow& window)
+Screen screenOf(const WindowHarness& h)
 {
+    const pilotedit::form::PilotForm& form = h.window->form();
     Screen screen;
-    screen.image = toBytes(window.saveImage().fileBytes());
-    const auto& v = window.pilotValues();
-    screen.values = {v.missionCode, v.rankCode, v.accessCode, v.kills, v.difficultyCode, v.pilotModel};
-    for (const char* name : {"cboMission", "cboRank", "cboAccess", "cboDifficulty"})
-        screen.listIndexes << window.findChild<ComboList*>(QLatin1String(name))->ListIndex();
-    screen.kills = window.findChild<TextBox*>(QStringLiteral("txtKills"))->Text();
-    screen.male = window.findChild<OptionButton*>(QStringLiteral("opMale"))->Value();
-    screen.female = window.findChild<OptionButton*>(QStringLiteral("opFemale"))->Value();
-    screen.maxShown = !window.findChild<QLabel*>(QStringLiteral("lblMax"))->isHidden();
-    screen.label = window.findChild<QLabel*>(QStringLiteral("lblFile"))->text();
-    screen.fileName = window.commonDialog()->FileName();
-    screen.fileTitle = window.commonDialog()->FileTitle();
+    screen.image = h.imageBytes();
+    const auto& v = form.pilotValues();
+    screen.values = {v.missionCode, v.rankCode,       v.accessCode,
+                     v.kills,       v.difficultyCode, v.pilotModel};
+    for (const auto* list : {&form.cboMission, &form.cboRank, &form.cboAccess, &form.cboDifficulty})
+        screen.listIndexes << list->ListIndex();
+    screen.kills = QString::fromStdString(form.txtKills.Text());
+    screen.male = form.opMale.Value();
+    screen.female = form.opFemale.Value();
+    screen.maxVisible = form.lblMax.Visible();
+    screen.caption = QString::fromStdString(form.lblFile.Caption());
+    screen.fileName = qtview::qtPath(form.CommonDialog1.FileName());
+    screen.fileTitle = QString::fromStdString(form.CommonDialog1.FileTitle());
+
+    for (const char* name : {"cboMission", "cboRank", "cboAccess", "cboDifficulty"}) {
+        const qtview::ComboList* list = h.list(name);
+        screen.listsShown << QString::number(list->currentIndex()) + " " + list->currentText();
+    }
+    screen.killsShown = h.kills()->text();
+    screen.maleShown = h.option("opMale")->isChecked();
+    screen.femaleShown = h.option("opFemale")->isChecked();
+    screen.maxShown = h.maxShown();
+    screen.label = h.fileLabel();
     return screen;
 }
-
-void compareScreens(const Screen& actual, const Screen& expected)
-{
-    QCOMPARE(actual.label, expected.label);
-    QCOMPARE(actual.fileName, expected.fileName);
-    QCOMPARE(actual.fileTitle, expected.fileTitle);
-    QCOMPARE(actual.image, expected.image);
-    QCOMPARE(actual.values, expected.values);
-    QCOMPARE(actual.listIndexes, expected.listIndexes);
-    QCOMPARE(actual.kills, expected.kills);
-    QCOMPARE(actual.male, expected.male);
-    QCOMPARE(actual.female, expected.female);
-    QCOMPARE(actual.maxShown, expected.maxShown);
-}
-
-// A shown window on the offscreen desktop whose dialog answers with the
-// queued path and whose end is recorded instead of leaving the event loop.
-struct Harness
-{
-    Harness()
-    {
-        window = std::make_unique<MainWindow>();
-        window->commonDialog()->setChooser([this](const OpenRequest&) {
-            std::optional<QString> answer;
-            if (!answers.isEmpty())
-                answer = answers.takeFirst();
-            return answer;
-        });
-        window->setEndProgram([](int) {});
-        window->show();
-        exposed = QTest::qWaitForWindowExposed(window.get());
-    }
-
-    void openByDialog(const QString& path)
-    {
-        answers << path;
-        window->findChild<QPushButton*>(QStringLiteral("cmdOpen"))->click();
-    }
-
-    // A drag from a file manager that ends over `target` (its centre; the
-    // background's bare corner), delivered the way the platform does: to
-    // the window, which hands it to the control that takes drops there.
-    // Returns whether the drag was taken.
-    bool drop(QWidget* target, const QMimeData& data)
-    {
-        QWindow* handle = window->windowHandle();
-        const QPoint spot = target->objectName() == QLatin1String("clientArea")
-            ? QPoint(4, target->height() - 4)
-            : target->rect().center();
-        const QPoint at = target->mapTo(window.get(), spot);
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle, &enter);
-        const bool taken = enter.isAccepted();
-        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle, &drop);
-        // The save opens once the drop is over.
-        QCoreApplication::processEvents();
-        return taken && drop.isAccepted();
-    }
-
-    std::unique_ptr<MainWindow> window;
-    QList<std::optional<QString>> answers;
-    bool exposed = false;
-};
 
 // What a file manager puts on a drag of files: the URLs and their paths
 // as text.
@@ -163,10 +137,6 @@ private slots:
 
     void opensLikeTheDialog_data();
     void opensLikeTheDialog();
-    void saveWritesTheOpenedFile_data();
-    void saveWritesTheOpenedFile();
-    void commandLineRefusesWhatIsNoFile_data();
-    void commandLineRefusesWhatIsNoFile();
     void dropTakesOnlyOneFile_data();
     void dropTakesOnlyOneFile();
     void fileArgument_data();
@@ -176,30 +146,17 @@ private slots:
     void programReportsAMissingFile();
 
 private:
-    QString writeSave(const QString& name, const PilotFields& fields = {});
-
-    std::unique_ptr<QTemporaryDir> m_dir;
     QString m_startFolder;
 };
 
 void TestOpenByArgument::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
     m_startFolder = QDir::currentPath();
 }
 
 void TestOpenByArgument::cleanup()
 {
     QDir::setCurrent(m_startFolder);
-    m_dir.reset();
-}
-
-QString TestOpenByArgument::writeSave(const QString& name, const PilotFields& fields)
-{
-    QString path = m_dir->filePath(name);
-    writeFile(path, toBytes(makeSave(600, kMarkerOffset, fields)));
-    return path;
 }
 
 void TestOpenByArgument::opensLikeTheDialog_data()
@@ -210,9 +167,7 @@ void TestOpenByArgument::opensLikeTheDialog_data()
 
     // Kills above the limit, a pilot model of 2 and a mission without an
     // item: the cases in which opening does more than copy values.
-    PilotFields edge;
-    edge.killsHigh = 30000 / 256;
-    edge.killsLow = 30000 % 256;
+    PilotFields edge = killsFields(30000);
     edge.model = 2;
     edge.mission = 12;
 
@@ -240,33 +195,38 @@ void TestOpenByArgument::opensLikeTheDialog_data()
     }
 }
 
+// The same save reaches the same form and the same screen whichever way it
+// comes in.
 void TestOpenByArgument::opensLikeTheDialog()
 {
     QFETCH(Route, route);
     QFETCH(QString, target);
     QFETCH(PilotFields, fields);
     ReportCatcher catcher;
-    const QString path = writeSave(QStringLiteral("pilot.iff"), fields);
 
-    Harness byDialog;
-    QVERIFY(byDialog.exposed);
-    byDialog.openByDialog(path);
-    const Screen expected = screenOf(*byDialog.window);
+    WindowHarness byDialog;
+    QString path;
+    QVERIFY(byDialog.writeSave(QStringLiteral("pilot.iff"),
+                               makeSave(600, kFixtureMarkerOffset, fields), &path));
+    QVERIFY(byDialog.showActive());
+    byDialog.open(path);
+    const Screen expected = screenOf(byDialog);
+    QCOMPARE(expected.fileName, path);
     QCOMPARE(expected.fileTitle, QStringLiteral("pilot.iff"));
     QVERIFY(expected.label.startsWith(expected.fileTitle));
 
-    Harness other;
-    QVERIFY(other.exposed);
+    WindowHarness other;
+    QVERIFY(other.showActive());
     switch (route) {
     case Route::CommandLine:
         QVERIFY(pilotedit::app::openCommandLineFile(*other.window, path));
         break;
     case Route::RelativeCommandLine:
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        QVERIFY(QDir::setCurrent(byDialog.dir.path()));
         QVERIFY(pilotedit::app::openCommandLineFile(*other.window, QStringLiteral("pilot.iff")));
         break;
     case Route::Drop: {
-        QWidget* control = other.window->findChild<QWidget*>(target);
+        QWidget* control = other.control(qPrintable(target));
         QVERIFY(control != nullptr);
         // The file comes from another program, whose window has the focus.
         byDialog.window->activateWindow();
@@ -279,78 +239,8 @@ void TestOpenByArgument::opensLikeTheDialog()
         break;
     }
     }
-    compareScreens(screenOf(*other.window), expected);
+    QCOMPARE(screenOf(other).lines(), expected.lines());
     QVERIFY(!catcher.reported());
-}
-
-void TestOpenByArgument::saveWritesTheOpenedFile_data()
-{
-    QTest::addColumn<bool>("dropped");
-    QTest::newRow("command line") << false;
-    QTest::newRow("drop") << true;
-}
-
-void TestOpenByArgument::saveWritesTheOpenedFile()
-{
-    QFETCH(bool, dropped);
-    ReportCatcher catcher;
-    const QString path = writeSave(QStringLiteral("pilot.iff"));
-    const QByteArray original = fileContent(path);
-
-    Harness harness;
-    QVERIFY(harness.exposed);
-    if (dropped) {
-        QMimeData data;
-        setFiles(data, {path});
-        QVERIFY(harness.drop(harness.window.get(), data));
-    } else {
-        QVERIFY(pilotedit::app::openCommandLineFile(*harness.window, path));
-    }
-    harness.window->findChild<ComboList*>(QStringLiteral("cboRank"))->SetListIndex(6);
-    harness.window->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
-
-    QByteArray expected = original;
-    expected[kMarkerOffset + kRankDistance] = 6;
-    QCOMPARE(fileContent(path), expected);
-    QCOMPARE(fileContent(m_dir->filePath(QStringLiteral("pilot.BKP"))), original);
-    QCOMPARE(harness.window->findChild<QLabel*>(QStringLiteral("lblFile"))->text(),
-             QStringLiteral("pilot.iff (Saved)"));
-    QVERIFY(!catcher.reported());
-}
-
-void TestOpenByArgument::commandLineRefusesWhatIsNoFile_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("description");
-
-    QTest::newRow("missing file") << "missing.iff" << "53" << "File not found: %1";
-    QTest::newRow("missing folder") << "gone/pilot.iff" << "76" << "Path not found: %1";
-    QTest::newRow("folder") << "saves" << "75" << "Path/File access error: %1 is a folder";
-}
-
-void TestOpenByArgument::commandLineRefusesWhatIsNoFile()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, number);
-    QFETCH(QString, description);
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("saves")));
-    const QString path = m_dir->filePath(name);
-
-    Harness harness;
-    ReportCatcher catcher;
-    QVERIFY(!pilotedit::app::openCommandLineFile(*harness.window, path));
-
-    QCOMPARE(catcher.boxes, 1);
-    QCOMPARE(catcher.exitStatus, 1);
-    QCOMPARE(QString::fromStdString(catcher.module()), QStringLiteral("CommandLine"));
-    QCOMPARE(QString::fromStdString(catcher.number()), number);
-    QCOMPARE(QString::fromStdString(catcher.description()), description.arg(path));
-    // Nothing was chosen or read.
-    const Screen screen = screenOf(*harness.window);
-    QCOMPARE(screen.label, QStringLiteral("(none)"));
-    QCOMPARE(screen.fileName, QString());
-    QCOMPARE(screen.image, QByteArray());
 }
 
 void TestOpenByArgument::dropTakesOnlyOneFile_data()
@@ -372,26 +262,28 @@ void TestOpenByArgument::dropTakesOnlyOneFile()
 {
     QFETCH(QString, target);
     QFETCH(int, what);
-    const QString first = writeSave(QStringLiteral("one.iff"));
-    const QString second = writeSave(QStringLiteral("two.iff"));
 
+    WindowHarness h;
+    QString first;
+    QString second;
+    QVERIFY(h.writeSave(QStringLiteral("one.iff"), makeSave(600), &first));
+    QVERIFY(h.writeSave(QStringLiteral("two.iff"), makeSave(600), &second));
     QMimeData data;
     switch (what) {
     case TwoFiles: setFiles(data, {first, second}); break;
-    case Folder: setFiles(data, {m_dir->path()}); break;
+    case Folder: setFiles(data, {h.dir.path()}); break;
     case RemoteFile: data.setUrls({QUrl(QStringLiteral("https://example.org/one.iff"))}); break;
     default: data.setText(QStringLiteral("1234")); break;
     }
 
-    Harness harness;
-    QVERIFY(harness.exposed);
+    QVERIFY(h.showActive());
     ReportCatcher catcher;
-    QWidget* control = harness.window->findChild<QWidget*>(target);
+    QWidget* control = h.control(qPrintable(target));
     QVERIFY(control != nullptr);
-    const QString killsBefore = screenOf(*harness.window).kills;
-    const bool taken = harness.drop(control, data);
+    const Screen before = screenOf(h);
+    const bool taken = h.drop(control, data);
 
-    const Screen screen = screenOf(*harness.window);
+    const Screen screen = screenOf(h);
     QCOMPARE(screen.fileName, QString());
     QCOMPARE(screen.image, QByteArray());
     QVERIFY(!catcher.reported());
@@ -402,7 +294,7 @@ void TestOpenByArgument::dropTakesOnlyOneFile()
     if (textIntoKills) {
         QCOMPARE(screen.kills, QStringLiteral("1234"));
     } else {
-        QCOMPARE(screen.kills, killsBefore);
+        QCOMPARE(screen.lines(), before.lines());
         QCOMPARE(screen.label, QStringLiteral("(none)"));
     }
 }
@@ -479,7 +371,9 @@ void TestOpenByArgument::programReportsAMissingFile()
     // The real program, so that main's handing of FILE is covered too. The
     // report goes to stderr before the box, which waits for a click that
     // never comes here, so the program is ended once the report is out.
-    const QString path = m_dir->filePath(QStringLiteral("missing.iff"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("missing.iff"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess process;

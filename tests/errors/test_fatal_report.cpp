@@ -1,6 +1,8 @@
-#include <QtTest>
+#include <doctest/doctest.h>
 
 #include <new>
+#include <stdexcept>
+#include <string>
 
 #include "errors/error_trap.h"
 #include "errors/fatal_report.h"
@@ -9,69 +11,51 @@
 
 using namespace pilotedit;
 
-class TestFatalReport : public QObject
+TEST_CASE("the report is seven lines, composed and shown alike")
 {
-    Q_OBJECT
+    struct Case
+    {
+        std::string name;
+        std::string number;
+        std::string description;
+        std::string module;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"subscript", "9", "Subscript out of range", "ReadFile",
+         "An Error Has Occured\r\n\r\nError Number: 9\r\n"
+         "Description: Subscript out of range\r\nModule: ReadFile\r\n"
+         "\r\nThe application will now exit."},
+        {"negative number", "-2147483647", "Odd", "SaveFile",
+         "An Error Has Occured\r\n\r\nError Number: -2147483647\r\n"
+         "Description: Odd\r\nModule: SaveFile\r\n"
+         "\r\nThe application will now exit."},
+        {"empty description", "6", "", "txtKills_Change",
+         "An Error Has Occured\r\n\r\nError Number: 6\r\n"
+         "Description: \r\nModule: txtKills_Change\r\n"
+         "\r\nThe application will now exit."},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        CHECK(composeReport(c.number, c.description, c.module) == c.expected);
 
-private slots:
-    void composesSevenLines_data();
-    void composesSevenLines();
-    void showsOnceThenEnds();
-    void endsEvenWhenTheBoxFails();
-    void trapNamesTheModule_data();
-    void trapNamesTheModule();
-    void trapIsSilentWhenTheBodyCompletes();
-};
-
-void TestFatalReport::composesSevenLines_data()
-{
-    QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("description");
-    QTest::addColumn<QString>("module");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("subscript") << "9" << "Subscript out of range" << "ReadFile"
-                               << "An Error Has Occured\r\n\r\nError Number: 9\r\n"
-                                  "Description: Subscript out of range\r\nModule: ReadFile\r\n"
-                                  "\r\nThe application will now exit.";
-    QTest::newRow("negative number") << "-2147483647" << "Odd" << "SaveFile"
-                                     << "An Error Has Occured\r\n\r\nError Number: -2147483647\r\n"
-                                        "Description: Odd\r\nModule: SaveFile\r\n"
-                                        "\r\nThe application will now exit.";
-    QTest::newRow("empty description") << "6" << "" << "txtKills_Change"
-                                       << "An Error Has Occured\r\n\r\nError Number: 6\r\n"
-                                          "Description: \r\nModule: txtKills_Change\r\n"
-                                          "\r\nThe application will now exit.";
+        ReportCatcher report;
+        ShowError(c.number, c.description, c.module);
+        CHECK(report.text == c.expected);
+        CHECK(report.exitStatus == 1);
+    }
 }
 
-void TestFatalReport::composesSevenLines()
-{
-    QFETCH(QString, number);
-    QFETCH(QString, description);
-    QFETCH(QString, module);
-    QFETCH(QString, expected);
-
-    QCOMPARE(QString::fromStdString(composeReport(number.toStdString(), description.toStdString(),
-                                                  module.toStdString())),
-             expected);
-
-    ReportCatcher report;
-    ShowError(number.toStdString(), description.toStdString(), module.toStdString());
-    QCOMPARE(QString::fromStdString(report.text), expected);
-    QCOMPARE(report.exitStatus, 1);
-}
-
-void TestFatalReport::showsOnceThenEnds()
+TEST_CASE("the report shows once, then ends the program")
 {
     ReportCatcher report;
     ShowError("53", "File not found: /tmp/a.iff", "ReadFile");
     ShowError("6", "Overflow", "ParseFile");
-    QCOMPARE(report.boxes, 1);
-    QCOMPARE(report.module(), std::string("ReadFile"));
-    QVERIFY(errorReported());
+    CHECK(report.boxes == 1);
+    CHECK(report.module() == "ReadFile");
 }
 
-void TestFatalReport::endsEvenWhenTheBoxFails()
+TEST_CASE("the program ends even when the box fails")
 {
     ReportCatcher report;
     int ended = -1;
@@ -82,55 +66,49 @@ void TestFatalReport::endsEvenWhenTheBoxFails()
     setReportHooks(std::move(hooks));
 
     ShowError("57", "Device I/O error", "SaveFile");
-    QCOMPARE(ended, 1);
+    CHECK(ended == 1);
 }
 
-void TestFatalReport::trapNamesTheModule_data()
+TEST_CASE("the trap reports what the body raised, under the routine's name")
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("description");
+    struct Case
+    {
+        std::string name;
+        void (*raise)();
+        std::string number;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"run-time error", [] { raiseError(ErrorNumber::InvalidPropertyValue); }, "380",
+         "Invalid property value"},
+        {"with detail",
+         [] { raiseError(ErrorNumber::PermissionDenied, "Permission denied: /home/p/pilot.iff"); },
+         "70", "Permission denied: /home/p/pilot.iff"},
+        {"out of memory", [] { throw std::bad_alloc(); }, "7", "Out of memory"},
+        {"other exception", [] { throw std::logic_error("boom"); }, "51", "Internal error: boom"},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        ReportCatcher report;
+        bool after = false;
+        const bool completed = trapErrors("cboRank_Click", [&] {
+            c.raise();
+            after = true;
+        });
 
-    QTest::newRow("run-time error") << 0 << "380" << "Invalid property value";
-    QTest::newRow("with detail") << 1 << "70" << "Permission denied: /home/p/pilot.iff";
-    QTest::newRow("out of memory") << 2 << "7" << "Out of memory";
-    QTest::newRow("other exception") << 3 << "51" << "Internal error: boom";
+        CHECK_FALSE(completed);
+        CHECK_FALSE(after);
+        CHECK(report.number() == c.number);
+        CHECK(report.description() == c.description);
+        CHECK(report.module() == "cboRank_Click");
+    }
 }
 
-void TestFatalReport::trapNamesTheModule()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, number);
-    QFETCH(QString, description);
-
-    ReportCatcher report;
-    bool after = false;
-    const bool completed = trapErrors("cboRank_Click", [&] {
-        switch (kind) {
-        case 0: raiseError(ErrorNumber::InvalidPropertyValue);
-        case 1: raiseError(ErrorNumber::PermissionDenied, "Permission denied: /home/p/pilot.iff");
-        case 2: throw std::bad_alloc();
-        default: throw std::logic_error("boom");
-        }
-        after = true;
-    });
-
-    QVERIFY(!completed);
-    QVERIFY(!after);
-    QCOMPARE(QString::fromStdString(report.number()), number);
-    QCOMPARE(QString::fromStdString(report.description()), description);
-    QCOMPARE(report.module(), std::string("cboRank_Click"));
-}
-
-void TestFatalReport::trapIsSilentWhenTheBodyCompletes()
+TEST_CASE("the trap is silent when the body completes")
 {
     ReportCatcher report;
     int runs = 0;
-    QVERIFY(trapErrors("Form_Load", [&] { ++runs; }));
-    QCOMPARE(runs, 1);
-    QVERIFY(!report.reported());
-    QVERIFY(!errorReported());
+    CHECK(trapErrors("Form_Load", [&] { ++runs; }));
+    CHECK(runs == 1);
+    CHECK_FALSE(report.reported());
 }
-
-QTEST_APPLESS_MAIN(TestFatalReport)
-#include "test_fatal_report.moc"

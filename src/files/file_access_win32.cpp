@@ -1,0 +1,526 @@
+#include "files/file_access.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+#include <limits>
+#include <memory>
+
+#include "errors/runtime_error.h"
+#include "system_files.h"
+
+namespace pilotedit::files {
+namespace {
+
+// Codes newer than mingw-w64's headers.
+constexpr DWORD kErrorDirectoryNotSupported = 336;
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;
+
+// What a folder named where a file belongs fails with: Windows itself says
+// "access denied", which would send the player looking at permissions.
+constexpr DWORD kIsAFolder = kErrorDirectoryNotSupported;
+
+int errorNumberForCode(DWORD code)
+{
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND: return ErrorNumber::FileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_CANT_RESOLVE_FILENAME: return ErrorNumber::PathNotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_NETWORK_ACCESS_DENIED: return ErrorNumber::PermissionDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+    case kErrorDiskQuotaExceeded: return ErrorNumber::DiskFull;
+    case ERROR_NOT_READY:
+    case ERROR_CRC:
+    case ERROR_SEEK:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_NO_MEDIA_IN_DRIVE:
+    case ERROR_IO_DEVICE:
+    case ERROR_DISK_OPERATION_FAILED:
+    case ERROR_DEVICE_NOT_CONNECTED: return ErrorNumber::DeviceIoError;
+    default: return ErrorNumber::PathFileAccessError;
+    }
+}
+
+std::string utf8Of(const wchar_t* text, int length)
+{
+    if (length <= 0)
+        return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    if (size > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+// The system's text for a code, without the line break and the full stop
+// it ends with, as the description goes on after it.
+std::string reasonText(DWORD code)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason = length != 0 && text ? std::wstring(text, length) : std::wstring();
+    if (text)
+        ::LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' '
+                               || reason.back() == L'\t'))
+        reason.pop_back();
+    if (!reason.empty() && reason.back() == L'.')
+        reason.pop_back();
+    if (reason.empty()) {
+        // Older systems and Wine have no text for this one.
+        if (code == kIsAFolder)
+            return "Is a folder";
+        return "System error " + std::to_string(code);
+    }
+    return utf8Of(reason.data(), static_cast<int>(reason.size()));
+}
+
+bool startsWith(const std::wstring& text, const wchar_t* prefix)
+{
+    return text.compare(0, std::wcslen(prefix), prefix) == 0;
+}
+
+std::wstring fullPathOf(const std::wstring& name)
+{
+    std::wstring full(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD length = ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0)
+            return {};
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length);
+    }
+    return {};
+}
+
+// Names up to this long work everywhere, with room for the temporary
+// file's suffix (folders stop at MAX_PATH - 12).
+constexpr std::size_t kShortName = MAX_PATH - 12;
+
+// The name for the system calls: a longer one is made absolute and given
+// the \\?\ prefix, which lifts the MAX_PATH limit on any Windows.
+std::wstring systemName(const std::wstring& name)
+{
+    if (name.size() < kShortName || startsWith(name, L"\\\\?\\") || startsWith(name, L"\\\\.\\"))
+        return name;
+    const std::wstring full = fullPathOf(name);
+    if (full.empty() || startsWith(full, L"\\\\?\\") || startsWith(full, L"\\\\.\\"))
+        return full.empty() ? name : full;
+    if (startsWith(full, L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':')
+        return L"\\\\?\\" + full;
+    return name;
+}
+
+// A name from the system (a final path) as the player would write it.
+Path shownName(const std::wstring& name)
+{
+    if (startsWith(name, L"\\\\?\\UNC\\"))
+        return Path(L"\\\\" + name.substr(8));
+    if (startsWith(name, L"\\\\?\\") && name.size() >= 6 && name[5] == L':')
+        return Path(name.substr(4));
+    return Path(name);
+}
+
+// A system failure on a name: a missing name is 53 or 76 by whether its
+// folder is there.
+FileError errorFor(DWORD code, const Path& path)
+{
+    FileError error = systemError(static_cast<int>(code));
+    if (code == ERROR_FILE_NOT_FOUND)
+        error.number = notFoundErrorNumber(path);
+    return error;
+}
+
+[[noreturn]] void raiseCode(DWORD code, const Path& path, const std::string& context = {})
+{
+    raiseFileError(errorFor(code, path), path, context);
+}
+
+// Closes a handle on every way out of a scope.
+class Handle
+{
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE)
+        : m_handle(handle)
+    {
+    }
+    ~Handle()
+    {
+        if (valid())
+            ::CloseHandle(m_handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    bool valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
+    HANDLE get() const { return m_handle; }
+    // Closes now; the error code of a failed close, else 0.
+    DWORD close()
+    {
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return ::CloseHandle(handle) ? 0 : ::GetLastError();
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Opens a name only to ask about it, through links; a folder too. Asks
+// for no access, so another program's share mode never refuses it.
+HANDLE openForQuery(const std::wstring& name)
+{
+    return ::CreateFileW(systemName(name).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The name the system knows an open file by, links resolved and the
+// letter case as on disk; empty when it cannot tell (Wine past MAX_PATH,
+// some network disks).
+std::wstring finalNameOf(HANDLE file)
+{
+    std::wstring name(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD length = ::GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return {};
+        if (length < name.size()) {
+            name.resize(length);
+            return name;
+        }
+        name.resize(length);
+    }
+    return {};
+}
+
+} // namespace
+
+// Reads up to maxBytes (kWholeFile: all of it).
+std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes)
+{
+    const Handle file(::CreateFileW(systemName(path.native()).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid()) {
+        const DWORD code = ::GetLastError();
+        raiseCode(code == ERROR_ACCESS_DENIED && kindOf(path) == FileKind::Folder ? kIsAFolder : code, path);
+    }
+
+    std::vector<std::uint8_t> data;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const std::size_t want = std::min(sizeof buffer, maxBytes - data.size());
+        if (want == 0)
+            break;
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), buffer, static_cast<DWORD>(want), &got, nullptr))
+            raiseCode(::GetLastError(), path);
+        if (got == 0)
+            break;
+        data.insert(data.end(), buffer, buffer + got);
+    }
+    return data;
+}
+
+namespace {
+
+// What a write finds where it is going.
+struct WriteTarget
+{
+    std::wstring name; // where the new file goes
+    bool exists = false;
+    DWORD attributes = 0;
+};
+
+// A symbolic link is written through to its target, so the player's link
+// stays a link; the name of an existing file is taken as the system spells
+// it, which also keeps its letter case. A name that does not exist (a
+// link to nowhere included) is written as given.
+WriteTarget writeTarget(const Path& path)
+{
+    WriteTarget target{path.native()};
+    const Handle file(openForQuery(path.native()));
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info))
+        return target;
+    target.exists = true;
+    target.attributes = info.dwFileAttributes;
+    if (std::wstring final = finalNameOf(file.get()); !final.empty())
+        target.name = std::move(final);
+    return target;
+}
+
+// The folder the file sits in, for the message of a failed folder step.
+Path realFolderOf(const std::wstring& file)
+{
+    const Handle handle(openForQuery(file));
+    std::wstring name = handle.valid() ? finalNameOf(handle.get()) : std::wstring();
+    if (name.empty())
+        name = absolutePath(Path(file)).native();
+    return shownName(name).folder();
+}
+
+// A name beside the target that nobody else uses: "<target>.XXXXXX".
+std::wstring temporaryName(const std::wstring& target, unsigned& seed)
+{
+    static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::wstring name = target + L".";
+    for (int i = 0; i < 6; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        name += kLetters[(seed >> 16) % (sizeof kLetters / sizeof kLetters[0] - 1)];
+    }
+    return name;
+}
+
+unsigned freshSeed()
+{
+    static unsigned counter = 0;
+    return static_cast<unsigned>(::GetTickCount64()) ^ (static_cast<unsigned>(::GetCurrentProcessId()) << 16)
+        ^ (++counter * 2654435761u);
+}
+
+// The temporary file being written beside the target, removed on every
+// failure.
+class TemporaryFile
+{
+public:
+    TemporaryFile(const std::wstring& target, DWORD attributes)
+        : m_target(target)
+    {
+        unsigned seed = freshSeed();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::wstring name = temporaryName(target, seed);
+            const HANDLE handle = ::CreateFileW(systemName(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                attributes, nullptr);
+            if (handle != INVALID_HANDLE_VALUE) {
+                m_file = std::make_unique<Handle>(handle);
+                m_name = name;
+                return;
+            }
+            const DWORD code = ::GetLastError();
+            if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+                m_error = code;
+                return;
+            }
+        }
+        m_error = ERROR_FILE_EXISTS;
+    }
+    ~TemporaryFile()
+    {
+        m_file.reset();
+        if (!m_name.empty())
+            ::DeleteFileW(systemName(m_name).c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // The code of a failed creation, 0 when the file is open.
+    DWORD error() const { return m_error; }
+    HANDLE handle() const { return m_file->get(); }
+
+    // Closes the file and puts it in the target's place, the rename on
+    // disk before it returns (Windows has no folder to sync); the error
+    // code on failure.
+    DWORD commit()
+    {
+        if (const DWORD failure = m_file->close())
+            return failure;
+        // A virus scanner or the search indexer may hold the new file for
+        // a moment after its close; a program holding the old one is
+        // refused before the write.
+        for (int attempt = 0;; ++attempt) {
+            if (::MoveFileExW(systemName(m_name).c_str(), systemName(m_target).c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                m_name.clear();
+                return 0;
+            }
+            const DWORD failure = ::GetLastError();
+            if (attempt == 4 || (failure != ERROR_ACCESS_DENIED && failure != ERROR_SHARING_VIOLATION))
+                return failure;
+            ::Sleep(100);
+        }
+    }
+
+private:
+    std::wstring m_target;
+    std::wstring m_name;
+    std::unique_ptr<Handle> m_file;
+    DWORD m_error = 0;
+};
+
+// The attributes the new file takes over from the old one; read-only is
+// refused before, and the rest (compressed, encrypted, sparse) is the
+// disk's to give.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+} // namespace
+
+// Writes content to path through a temporary file beside it that is
+// flushed to disk and renamed over path. Every failure before the rename
+// leaves path as it was and no temporary file.
+void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
+                     const AtomicWriteSteps& steps)
+{
+    const std::string context = steps.what;
+    const WriteTarget target = writeTarget(path);
+
+    injectFault(steps.open, path, context);
+    if (target.exists && (target.attributes & FILE_ATTRIBUTE_DIRECTORY))
+        raiseCode(kIsAFolder, path, context);
+    // A file the player made read-only stays as it is, though its folder
+    // would let the rename replace it.
+    if (target.exists && (target.attributes & FILE_ATTRIBUTE_READONLY))
+        raiseCode(ERROR_ACCESS_DENIED, path, context);
+    // A file another program holds without sharing it would refuse the
+    // rename: say so before anything is written.
+    if (target.exists) {
+        const Handle probe(::CreateFileW(systemName(target.name).c_str(), GENERIC_WRITE | DELETE, kShareAll,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!probe.valid())
+            raiseCode(::GetLastError(), path, context);
+    }
+    const DWORD kept = target.exists ? target.attributes & kKeptAttributes : 0;
+    TemporaryFile file(target.name, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
+    if (file.error() != 0)
+        raiseCode(file.error(), path, context);
+
+    injectFault(steps.write, path, context);
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(content.size() - written, 1u << 30));
+        DWORD put = 0;
+        if (!::WriteFile(file.handle(), content.data() + written, want, &put, nullptr))
+            raiseCode(::GetLastError(), path, context);
+        if (put == 0)
+            raiseCode(ERROR_WRITE_FAULT, path, context);
+        written += put;
+    }
+
+    // The backup's commit step covers its data flush as well.
+    injectFault(steps.flush, path, context);
+    if (!::FlushFileBuffers(file.handle()))
+        raiseCode(::GetLastError(), path, context);
+    if (steps.separateFlush)
+        injectFault(steps.commit, path, context);
+    if (const DWORD failure = file.commit())
+        raiseCode(failure, path, context);
+
+    // MOVEFILE_WRITE_THROUGH has put the rename on disk; the step stays so
+    // a failure here can be injected as on other systems.
+    injectFault(steps.syncFolder, realFolderOf(target.name), steps.syncFailure);
+}
+
+namespace {
+
+// Identity of a file: FileIdInfo's 128-bit id where the system has it
+// (ReFS reuses 64-bit indexes), the volume serial and file index else.
+struct FileIdentity
+{
+    bool known = false;
+    bool wide = false;
+    FILE_ID_INFO id {};
+    BY_HANDLE_FILE_INFORMATION info {};
+};
+
+FileIdentity identityOf(const Path& path)
+{
+    FileIdentity identity;
+    const Handle file(openForQuery(path.native()));
+    if (!file.valid())
+        return identity;
+    identity.wide = ::GetFileInformationByHandleEx(file.get(), FileIdInfo, &identity.id, sizeof identity.id);
+    identity.known = ::GetFileInformationByHandle(file.get(), &identity.info);
+    return identity;
+}
+
+} // namespace
+
+FileError systemError(int systemCode)
+{
+    const auto code = static_cast<DWORD>(systemCode);
+    return {errorNumberForCode(code), reasonText(code)};
+}
+
+FileKind kindOf(const Path& path)
+{
+    if (path.empty())
+        return FileKind::Missing;
+    DWORD attributes = ::GetFileAttributesW(systemName(path.native()).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return FileKind::Missing;
+    // A link's own attributes say nothing of what it leads to.
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        const Handle file(openForQuery(path.native()));
+        BY_HANDLE_FILE_INFORMATION info {};
+        if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info))
+            return FileKind::Missing;
+        attributes = info.dwFileAttributes;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder : FileKind::File;
+}
+
+Path absolutePath(const Path& path)
+{
+    if (path.empty())
+        return path;
+    std::wstring full = fullPathOf(path.native());
+    return full.empty() ? path : Path(std::move(full));
+}
+
+int notFoundErrorNumber(const Path& path)
+{
+    const Path folder = absolutePath(path).folder();
+    return kindOf(folder.empty() ? Path(L".") : folder) == FileKind::Folder ? ErrorNumber::FileNotFound
+                                                                            : ErrorNumber::PathNotFound;
+}
+
+bool sameFileOnDisk(const Path& a, const Path& b)
+{
+    const FileIdentity first = identityOf(a);
+    const FileIdentity second = identityOf(b);
+    if (!first.known || !second.known)
+        return false;
+    if (first.wide && second.wide) {
+        return first.id.VolumeSerialNumber == second.id.VolumeSerialNumber
+            && std::equal(std::begin(first.id.FileId.Identifier), std::end(first.id.FileId.Identifier),
+                          std::begin(second.id.FileId.Identifier));
+    }
+    return first.info.dwVolumeSerialNumber == second.info.dwVolumeSerialNumber
+        && first.info.nFileIndexHigh == second.info.nFileIndexHigh
+        && first.info.nFileIndexLow == second.info.nFileIndexLow;
+}
+
+} // namespace pilotedit::files

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "files/path.h"
+
+namespace pilotedit::files {
+
+// The save's first bytes, at most limit of them (one more than the image
+// holds tells a file that is too large).
+std::vector<std::uint8_t> readSave(const Path& save, std::size_t limit);
+
+// The backup's name: the save's name less its last three characters, then
+// "BKP" ("pilot.iff" -> "pilot.BKP"). Raises 5 for a name shorter than
+// three characters.
+Path backupFileName(const Path& save);
+
+// Copies the save to its backup and lays the bytes over the save's start.
+// Refused (321, nothing written) whenever the backup could be the save
+// itself: when the two names differ only in letter case (one file on a
+// case-insensitive disk) or reach one file on disk.
+void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes);
+
+// Replaces the on-disk identity test used by writeSaveWithBackup, for
+// tests; an empty function restores sameFileOnDisk.
+using SameFileTest = std::function<bool(const Path&, const Path&)>;
+void setSameFileTest(SameFileTest test);
+
+} // namespace pilotedit::files

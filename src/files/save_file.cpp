@@ -1,0 +1,92 @@
+#include "files/save_file.h"
+
+#include "errors/runtime_error.h"
+#include "files/file_access.h"
+
+namespace pilotedit::files {
+namespace {
+
+SameFileTest& sameFileTest()
+{
+    static SameFileTest test;
+    return test;
+}
+
+bool sameFile(const Path& a, const Path& b)
+{
+    return sameFileTest() ? sameFileTest()(a, b) : sameFileOnDisk(a, b);
+}
+
+template <typename Char>
+Char asciiLower(Char c)
+{
+    return c >= Char('A') && c <= Char('Z') ? Char(c - Char('A') + Char('a')) : c;
+}
+
+// The backup's name differs from the save's only in "BKP", so ASCII
+// letter case is all a case-insensitive disk could fold.
+bool sameNameIgnoringCase(const Path& a, const Path& b)
+{
+    const auto& x = a.native();
+    const auto& y = b.native();
+    if (x.size() != y.size())
+        return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (asciiLower(x[i]) != asciiLower(y[i]))
+            return false;
+    }
+    return true;
+}
+
+// The save's last three characters, as the player sees them.
+std::string endingOf(const Path& save)
+{
+    const std::size_t count = save.characterCount();
+    const std::string whole = save.displayText();
+    const std::string head = save.leftCharacters(count - 3).displayText();
+    return whole.substr(head.size());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> readSave(const Path& save, std::size_t limit)
+{
+    return readFileHead(save, limit);
+}
+
+Path backupFileName(const Path& save)
+{
+    const std::size_t count = save.characterCount();
+    if (count < 3)
+        raiseError(ErrorNumber::InvalidCall);
+    return save.leftCharacters(count - 3) + "BKP";
+}
+
+void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes)
+{
+    const Path backup = backupFileName(save);
+    // Copying the save over itself and then overlaying it would leave no
+    // backup of the old pilot at all.
+    if (sameNameIgnoringCase(backup, save)) {
+        raiseError(ErrorNumber::NotASaveFile,
+                   "The backup would overwrite the save itself: " + save.displayText()
+                       + " ends in " + endingOf(save)
+                       + ". Rename the save (for example to .iff) and open it again");
+    }
+    // A link, or a disk that folds names in ways the test above does not.
+    if (sameFile(save, backup)) {
+        raiseError(ErrorNumber::NotASaveFile,
+                   "The backup would overwrite the save itself: " + backup.displayText()
+                       + " is the same file as " + save.displayText()
+                       + ". Rename the save (for example to .iff) and open it again");
+    }
+    copyFileReplacing(save, backup);
+    overlayFileStart(save, bytes);
+}
+
+void setSameFileTest(SameFileTest test)
+{
+    sameFileTest() = std::move(test);
+}
+
+} // namespace pilotedit::files

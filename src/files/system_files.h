@@ -1,0 +1,47 @@
+#pragma once
+
+// What the system's own file code (file_access_posix.cpp or
+// file_access_win32.cpp) gives the shared part (file_access.cpp), and
+// what the shared part gives it. Private to the files library.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "files/file_access.h"
+
+namespace pilotedit::files {
+
+constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
+
+// The steps of one atomic write, for fault injection and the messages.
+struct AtomicWriteSteps
+{
+    WriteStep open;
+    WriteStep write;
+    WriteStep flush;
+    WriteStep commit;
+    WriteStep syncFolder;
+    bool separateFlush;
+    const char* what;
+    const char* syncFailure;
+};
+
+// Raises the error as a run-time error that names the file and, if given,
+// what was being done.
+[[noreturn]] void raiseFileError(const FileError& error, const Path& path,
+                                 const std::string& context = {});
+
+// Runs the test's fault hook for a step; an error it returns is raised.
+void injectFault(WriteStep step, const Path& path, const std::string& context);
+
+// The system's part: reads up to maxBytes (kWholeFile: all of it), and
+// writes content to path through a temporary file beside it that replaces
+// path only once complete.
+std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes);
+void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
+                     const AtomicWriteSteps& steps);
+
+} // namespace pilotedit::files

@@ -1,0 +1,78 @@
+#include "form/layout.h"
+
+#include <algorithm>
+
+namespace pilotedit::form {
+namespace {
+
+using C = ControlId;
+using K = ControlKind;
+
+// Stacking from front to back: opFemale, opMale, cboDifficulty, txtKills,
+// cboAccess, cboRank, cboMission, cmdOK, cmdSave, cmdOpen, Label8, Label7,
+// Label6, lblMax, Label4, Image1, lblFile, Label10, Label3, Label2, Label1.
+// So opFemale's button mark covers the end of opMale's box, the notice is
+// drawn over the banner's black band and cboAccess covers Label3's box.
+const std::array<ControlSpec, kControlCount> kTable = {{
+    {C::cmdOpen, "cmdOpen", K::PushButton, "Open File", {150, 3870, 1155, 405}, kUnset, kLightGrey, 0, 9, true, nullptr, C::cmdOpen},
+    {C::cmdSave, "cmdSave", K::PushButton, "Save File", {1350, 3870, 1155, 405}, kUnset, kLightGrey, 1, 8, true, nullptr, C::cmdSave},
+    {C::cmdOK, "cmdOK", K::PushButton, "OK", {3600, 3870, 1155, 405}, kUnset, kLightGrey, 2, 7, true, nullptr, C::cmdOK},
+    {C::cboMission, "cboMission", K::ComboBox, "", {1350, 1620, 3375, 315}, kBlack, kWhite, 3, 6, true, "Mission", C::Label1},
+    {C::cboRank, "cboRank", K::ComboBox, "", {1350, 1980, 3375, 315}, kBlack, kWhite, 4, 5, true, "Rank", C::Label2},
+    {C::cboAccess, "cboAccess", K::ComboBox, "", {1350, 2340, 3375, 315}, kBlack, kWhite, 5, 4, true, "Access Level", C::Label3},
+    {C::Label1, "Label1", K::Label, "Mission:", {150, 1650, 1095, 285}, kWhite, kUnset, 6, 20, true, nullptr, C::cboMission},
+    {C::Label2, "Label2", K::Label, "Rank:", {150, 2010, 1095, 285}, kWhite, kUnset, 7, 19, true, nullptr, C::cboRank},
+    {C::Label3, "Label3", K::Label, "Access Level:", {150, 2370, 1245, 285}, kWhite, kUnset, 8, 18, true, nullptr, C::cboAccess},
+    {C::Label10, "Label10", K::Label, "Current File:", {150, 1290, 1005, 345}, kWhite, kUnset, 9, 17, true, nullptr, C::lblFile},
+    {C::lblFile, "lblFile", K::Label, "(none)", {1350, 1290, 3375, 255}, kWhite, kUnset, 10, 16, true, nullptr, C::Label10},
+    {C::Label4, "Label4", K::Label, "Confirmed Kills:", {150, 3120, 1155, 285}, kWhite, kUnset, 11, 14, true, nullptr, C::txtKills},
+    {C::txtKills, "txtKills", K::TextBox, "", {1350, 3060, 1425, 315}, kBlack, kWhite, 12, 3, true, "Confirmed Kills", C::Label4},
+    {C::lblMax, "lblMax", K::Label, "(Max. is 25000)", {2880, 3120, 1635, 285}, kPaleYellow, kUnset, 13, 13, false, nullptr, C::lblMax},
+    {C::cboDifficulty, "cboDifficulty", K::ComboBox, "", {1350, 2700, 3375, 315}, kBlack, kWhite, 14, 2, true, "Difficulty", C::Label6},
+    {C::Label6, "Label6", K::Label, "Difficulty:", {150, 2730, 1095, 285}, kWhite, kUnset, 15, 12, true, nullptr, C::cboDifficulty},
+    {C::Label7, "Label7", K::Label, "Pilot Model:", {150, 3510, 1005, 285}, kWhite, kUnset, 16, 11, true, nullptr, C::opMale},
+    {C::opMale, "opMale", K::OptionButton, "Male", {1350, 3480, 1005, 285}, kWhite, kBlack, 17, 1, true, "Pilot Model: Male", C::Label7},
+    {C::opFemale, "opFemale", K::OptionButton, "Female", {2220, 3480, 1005, 285}, kWhite, kBlack, 18, 0, true, "Pilot Model: Female", C::Label7},
+    {C::Label8, "Label8", K::Label, "Saving first makes a .BKP backup", {2160, 930, 2625, 315}, kWhite, kUnset, 19, 10, true, nullptr, C::Label8},
+    // The banner's words, for a screen reader.
+    {C::Image1, "Image1", K::Image, "", {375, 90, 4185, 990}, kUnset, kUnset, -1, 15, true, "Pilot Editor for Starlancer saves", C::Image1},
+}};
+
+const std::array<ControlId, 10> kFocusOrder = {C::cmdOpen, C::cmdSave, C::cmdOK, C::cboMission,
+                                               C::cboRank, C::cboAccess, C::txtKills,
+                                               C::cboDifficulty, C::opMale, C::opFemale};
+
+} // namespace
+
+const std::array<ControlSpec, kControlCount>& layoutTable()
+{
+    return kTable;
+}
+
+const ControlSpec& spec(ControlId id)
+{
+    return kTable[static_cast<std::size_t>(id)];
+}
+
+const std::array<ControlId, 10>& focusOrder()
+{
+    return kFocusOrder;
+}
+
+std::array<ControlId, kControlCount> backToFront()
+{
+    std::array<ControlId, kControlCount> order{};
+    for (const ControlSpec& control : kTable)
+        order[kControlCount - 1 - static_cast<std::size_t>(control.stackFromFront)] = control.id;
+    return order;
+}
+
+int twipsToPixels(int twips, int dpi)
+{
+    // Rounded to nearest, halves away from zero; exact at 96 dpi.
+    const long long scaled = static_cast<long long>(twips) * dpi;
+    const long long divisor = 1440;
+    return static_cast<int>((scaled + divisor / 2) / divisor);
+}
+
+} // namespace pilotedit::form

@@ -1,0 +1,297 @@
+#include "form/pilot_form.h"
+
+#include <limits>
+#include <string>
+
+#include "errors/error_trap.h"
+#include "errors/runtime_error.h"
+#include "files/file_access.h"
+#include "files/save_file.h"
+#include "savedata/code_tables.h"
+
+namespace pilotedit::form {
+namespace {
+
+constexpr int kMaxKills = 25000;
+const std::string kMaxKillsText = "25000";
+
+template <std::size_t N>
+void fillList(ListControl& list, const std::array<CodeEntry, N>& table)
+{
+    list.Clear();
+    for (const CodeEntry& entry : table) {
+        list.AddItem(entry.text);
+        list.SetItemData(list.NewIndex(), entry.code);
+    }
+}
+
+// Selects the list row of a code read from the save. A code with no row
+// keeps the list's own error number, told in the player's terms.
+void selectCode(ListControl& list, int code, const char* what)
+{
+    try {
+        list.SetListIndex(code);
+    } catch (const RuntimeError& e) {
+        raiseError(e.number(),
+                   e.description() + ": the save holds " + what + " code " + std::to_string(code)
+                       + ", which is not in the " + what
+                       + " list; the file is damaged or not a Starlancer save");
+    }
+}
+
+} // namespace
+
+void OpenDialog::ShowOpen(FormHost& host)
+{
+    const OpenRequest request{m_filter, m_filterIndex, m_fileName.folder()};
+    const std::optional<files::Path> chosen = host.chooseFileToOpen(request);
+    if (!chosen || chosen->empty()) {
+        if (m_cancelError)
+            raiseError(ErrorNumber::DialogCancelled, "Cancel was selected.");
+        return;
+    }
+    choose(*chosen);
+}
+
+void OpenDialog::choose(const files::Path& fileName)
+{
+    m_fileName = fileName;
+    m_fileTitle = fileName.fileName().displayText();
+}
+
+PilotForm::PilotForm(FormHost& host, NumberSymbols symbols)
+    : lblFile(spec(ControlId::lblFile).caption)
+    , lblMax(spec(ControlId::lblMax).caption, spec(ControlId::lblMax).visible)
+    , m_host(host)
+    , m_symbols(std::move(symbols))
+{
+    auto observe = [this](Control& control, ControlId id) {
+        control.setObserver([this, id] { m_host.showControl(id); });
+    };
+    observe(cboMission, ControlId::cboMission);
+    observe(cboRank, ControlId::cboRank);
+    observe(cboAccess, ControlId::cboAccess);
+    observe(cboDifficulty, ControlId::cboDifficulty);
+    observe(txtKills, ControlId::txtKills);
+    observe(opMale, ControlId::opMale);
+    observe(opFemale, ControlId::opFemale);
+    observe(lblFile, ControlId::lblFile);
+    observe(lblMax, ControlId::lblMax);
+    OptionControl::pair(opMale, opFemale);
+
+    cboMission.setClickHandler([this] {
+        listClick(cboMission, m_values.missionCode, FieldDistance::Mission, "cboMission_Click");
+    });
+    cboRank.setClickHandler(
+        [this] { listClick(cboRank, m_values.rankCode, FieldDistance::Rank, "cboRank_Click"); });
+    cboAccess.setClickHandler([this] {
+        listClick(cboAccess, m_values.accessCode, FieldDistance::Access, "cboAccess_Click");
+    });
+    cboDifficulty.setClickHandler([this] {
+        listClick(cboDifficulty, m_values.difficultyCode, FieldDistance::Difficulty,
+                  "cboDifficulty_Click");
+    });
+    txtKills.setChangeHandler([this] { txtKills_Change(); });
+    opMale.setClickHandler([this] { opMale_Click(); });
+    opFemale.setClickHandler([this] { opFemale_Click(); });
+}
+
+ListControl* PilotForm::list(ControlId id)
+{
+    switch (id) {
+    case ControlId::cboMission: return &cboMission;
+    case ControlId::cboRank: return &cboRank;
+    case ControlId::cboAccess: return &cboAccess;
+    case ControlId::cboDifficulty: return &cboDifficulty;
+    default: return nullptr;
+    }
+}
+
+void PilotForm::Form_Load()
+{
+    trapErrors("Form_Load", [&] { PopCombos(); });
+}
+
+void PilotForm::PopCombos()
+{
+    trapErrors("PopCombos", [&] {
+        fillList(cboMission, kMissionTable);
+        fillList(cboRank, kRankTable);
+        fillList(cboAccess, kAccessTable);
+        fillList(cboDifficulty, kDifficultyTable);
+    });
+}
+
+void PilotForm::cmdOpen_Click()
+{
+    trapErrors("cmdOpen_Click", [&] {
+        if (OpenFile())
+            openSaveFile(CommonDialog1.FileName());
+    });
+}
+
+bool PilotForm::OpenFile()
+{
+    bool chosen = false;
+    trapErrors("OpenFile", [&] {
+        try {
+            CommonDialog1.setCancelError(true);
+            CommonDialog1.setFilter(kOpenFilter);
+            CommonDialog1.setFilterIndex(kOpenFilterIndex);
+            CommonDialog1.ShowOpen(m_host);
+            chosen = true;
+        } catch (const RuntimeError& error) {
+            // A cancel is the one failure that is not reported.
+            if (error.number() != ErrorNumber::DialogCancelled)
+                throw;
+        }
+    });
+    return chosen;
+}
+
+bool PilotForm::openSaveFile(const files::Path& fileName)
+{
+    CommonDialog1.choose(fileName);
+    return ReadFile() && ParseFile();
+}
+
+bool PilotForm::openNamedFile(const files::Path& fileName, const char* module)
+{
+    files::Path absolute;
+    const bool named = trapErrors(module, [&] {
+        absolute = files::absolutePath(fileName);
+        switch (files::kindOf(absolute)) {
+        case files::FileKind::Missing: {
+            const int number = files::notFoundErrorNumber(absolute);
+            raiseError(number, standardDescription(number) + ": " + absolute.displayText());
+        }
+        case files::FileKind::Folder:
+            raiseError(ErrorNumber::PathFileAccessError,
+                       standardDescription(ErrorNumber::PathFileAccessError) + ": "
+                           + absolute.displayText() + " is a folder");
+        case files::FileKind::File:
+            break;
+        }
+    });
+    return named && openSaveFile(absolute);
+}
+
+bool PilotForm::ReadFile()
+{
+    return trapErrors("ReadFile", [&] {
+        m_image.load(files::readSave(CommonDialog1.FileName(), SaveImage::kReadLimit));
+    });
+}
+
+bool PilotForm::ParseFile()
+{
+    return trapErrors("ParseFile", [&] {
+        parsePilotRecord(m_image, MarkerPos, m_values);
+
+        // Each step runs its control's handler, which writes the value back.
+        // The loop runs through every item; the last match would win.
+        for (int i = 0; i < cboMission.ListCount(); ++i) {
+            if (cboMission.ItemData(i) == m_values.missionCode)
+                cboMission.SetListIndex(i);
+        }
+        selectCode(cboRank, m_values.rankCode, "rank");
+        selectCode(cboAccess, m_values.accessCode, "access level");
+        selectCode(cboDifficulty, m_values.difficultyCode, "difficulty");
+        txtKills.SetText(std::to_string(m_values.kills));
+        if (m_values.pilotModel == 0)
+            opMale.SetValue(true);
+        if (m_values.pilotModel == 1)
+            opFemale.SetValue(true);
+
+        // The handlers above marked the file edited; the image matches the
+        // file again unless the kills had to be limited.
+        setFileCaption(m_values.kills > kMaxKills ? FileCaption::Edited : FileCaption::Clean);
+    });
+}
+
+void PilotForm::listClick(ListControl& list, std::int16_t& value, int distance,
+                          const char* module)
+{
+    trapErrors(module, [&] {
+        const std::int32_t code = list.ItemData(list.ListIndex());
+        if (code < std::numeric_limits<std::int16_t>::min()
+            || code > std::numeric_limits<std::int16_t>::max())
+            raiseError(ErrorNumber::Overflow);
+        value = static_cast<std::int16_t>(code);
+        writeCodeByte(m_image, MarkerPos, distance, value);
+        setFileCaption(FileCaption::Edited);
+    });
+}
+
+void PilotForm::txtKills_Change()
+{
+    trapErrors("txtKills_Change", [&] {
+        // The text is read afresh for every test: a nested run may have
+        // replaced it.
+        if (!isNumeric(txtKills.Text(), m_symbols))
+            return;
+        const double count = roundedNumber(txtKills.Text(), m_symbols);
+        // Out-of-range counts are brought into range rather than ending the
+        // program: a typo must not cost the player the open save.
+        if (count > kMaxKills)
+            txtKills.SetText(kMaxKillsText);
+        else if (count < 0)
+            txtKills.SetText("0");
+        lblMax.SetVisible(txtKills.Text() == kMaxKillsText);
+        writeKills(m_image, MarkerPos, toInteger(txtKills.Text(), m_symbols));
+        setFileCaption(FileCaption::Edited);
+    });
+}
+
+void PilotForm::optionClick(std::int16_t model, const char* module)
+{
+    trapErrors(module, [&] {
+        m_values.pilotModel = model;
+        writeCodeByte(m_image, MarkerPos, FieldDistance::PilotModel, m_values.pilotModel);
+        setFileCaption(FileCaption::Edited);
+    });
+}
+
+void PilotForm::opMale_Click()
+{
+    optionClick(0, "opMale_Click");
+}
+
+void PilotForm::opFemale_Click()
+{
+    optionClick(1, "opFemale_Click");
+}
+
+void PilotForm::cmdSave_Click()
+{
+    trapErrors("cmdSave_Click", [&] { SaveFile(); });
+}
+
+void PilotForm::SaveFile()
+{
+    if (CommonDialog1.FileName().empty())
+        return;
+    trapErrors("SaveFile", [&] {
+        files::writeSaveWithBackup(CommonDialog1.FileName(), m_image.fileBytes());
+        setFileCaption(FileCaption::Saved);
+    });
+}
+
+void PilotForm::cmdOK_Click()
+{
+    trapErrors("cmdOK_Click", [&] { m_host.closeWindow(); });
+}
+
+void PilotForm::setFileCaption(FileCaption caption)
+{
+    m_caption = caption;
+    const std::string& title = CommonDialog1.FileTitle();
+    switch (caption) {
+    case FileCaption::None: lblFile.SetCaption(spec(ControlId::lblFile).caption); break;
+    case FileCaption::Clean: lblFile.SetCaption(title); break;
+    case FileCaption::Edited: lblFile.SetCaption(title + "*"); break;
+    case FileCaption::Saved: lblFile.SetCaption(title + " (Saved)"); break;
+    }
+}
+
+} // namespace pilotedit::form

@@ -1,0 +1,88 @@
+#include "qtview/file_drop.h"
+
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include "qtview/main_window.h"
+#include "qtview/qt_conversions.h"
+#include "qtview/window_chrome.h"
+
+namespace pilotedit::qtview {
+
+FileDrop::FileDrop(MainWindow* window)
+    : QObject(window)
+    , m_window(window)
+{
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+    // A control that takes drops of its own (the kills box takes text)
+    // would otherwise keep a file dropped on it from the window.
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->acceptDrops())
+            control->installEventFilter(this);
+    }
+}
+
+QString FileDrop::droppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    QString path = urls.front().toLocalFile();
+    if (QFileInfo(path).isDir())
+        return {};
+    return path;
+}
+
+bool FileDrop::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!drag->mimeData()->hasUrls())
+            break;
+        // Files that are not one save are refused here, so that the kills
+        // box does not take their names as text either.
+        if (droppedFile(drag->mimeData()).isEmpty())
+            drag->ignore();
+        else
+            drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasUrls())
+            break;
+        const QString fileName = droppedFile(drop->mimeData());
+        if (fileName.isEmpty()) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        // Opened once the drop is over, so that the program the file came
+        // from is not kept waiting while the save opens (or an error box
+        // is up).
+        QTimer::singleShot(0, m_window, [this, fileName] { Form_OLEDragDrop(fileName); });
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FileDrop::Form_OLEDragDrop(const QString& fileName)
+{
+    m_window->form().openNamedFile(pathFrom(fileName), "Form_OLEDragDrop");
+    // The drop left the focus with the program the file came from; the
+    // player goes on in this window.
+    returnFocusTo(m_window);
+}
+
+} // namespace pilotedit::qtview

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "form/controls.h"
+
+namespace pilotedit::qtview {
+
+// Qt widgets over the form's controls. Each passes the player's gestures to
+// its control and shows the control's state when told to (showState),
+// without raising the control's events a second time. Once detached (and
+// when destroyed) a widget passes nothing on: a window that goes away moves
+// the focus out of its fields, which is no gesture, and its form may be
+// gone already. The rules themselves
+// (when Click and Change run, what typed text chooses) live in the form.
+
+// A drop-down list with an editable text field. Choosing an item with the
+// mouse, the arrow keys or the wheel is a selection; typing goes to the
+// control as typed text, settled when the player presses Return or leaves
+// the field.
+class ComboList : public QComboBox
+{
+    Q_OBJECT
+public:
+    ComboList(form::ListControl& control, QWidget* parent = nullptr);
+    ~ComboList() override;
+
+    // Stops passing gestures to the control.
+    void detach();
+
+    void showState();
+
+    // Places the list from where the window really is (see
+    // syncWindowPosition): a stale position put it far from its box.
+    void showPopup() override;
+
+private:
+    form::ListControl& m_control;
+    unsigned m_itemsShown = 0;
+    bool m_anyItemsShown = false;
+};
+
+// A single-line text box: every change of its text is the player's edit.
+class TextBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    TextBox(form::TextControl& control, QWidget* parent = nullptr);
+    ~TextBox() override;
+
+    // Stops passing gestures to the control.
+    void detach();
+
+    void showState();
+
+private:
+    form::TextControl& m_control;
+};
+
+// One of a pair of option buttons on the same parent. The pair is one Tab
+// stop, entered at the selected button.
+class OptionButton : public QRadioButton
+{
+    Q_OBJECT
+public:
+    OptionButton(form::OptionControl& control, const QString& caption, QWidget* parent = nullptr);
+    ~OptionButton() override;
+
+    // Stops passing gestures to the control.
+    void detach();
+
+    void showState();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    form::OptionControl& m_control;
+};
+
+} // namespace pilotedit::qtview

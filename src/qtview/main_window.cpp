@@ -1,0 +1,404 @@
+#include "qtview/main_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <limits>
+
+#include "qtview/controls.h"
+#include "qtview/desktop_report.h"
+#include "qtview/file_drop.h"
+#include "qtview/qt_conversions.h"
+#include "qtview/window_chrome.h"
+
+// The art lives in a static library, so its resources are registered by
+// hand (outside any namespace, as the macro requires).
+static void registerArt()
+{
+    Q_INIT_RESOURCE(pilotedit);
+}
+
+namespace pilotedit::qtview {
+
+using form::ControlId;
+using form::ControlKind;
+using form::ControlSpec;
+
+namespace {
+
+QRect pixelBox(const form::TwipsBox& box)
+{
+    return {form::twipsToPixels(box.left), form::twipsToPixels(box.top),
+            form::twipsToPixels(box.width), form::twipsToPixels(box.height)};
+}
+
+QColor qtColour(const form::Colour& colour)
+{
+    return {colour.red, colour.green, colour.blue};
+}
+
+// Sets colours in every colour group, so an inactive window looks the same.
+void setColours(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> roles)
+{
+    QPalette palette = widget->palette();
+    for (const auto& [role, colour] : roles) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, role, colour);
+    }
+    widget->setPalette(palette);
+}
+
+// Reads one of our own pictures in its known format. Left to guess, Qt
+// would load every image plugin to ask it about the file.
+QPixmap loadArt(const char* path, const char* format)
+{
+    QImageReader reader(QString::fromLatin1(path), format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+// The window icon at 32 px and at 64 px for screens of two device pixels
+// per pixel; Qt takes the size that fits.
+QIcon iconArt()
+{
+    // The icon's pixels as PNGs, which Qt reads without a plugin.
+    QIcon icon(loadArt(":/pilotedit.png", "png"));
+    icon.addPixmap(loadArt(":/pilotedit-64.png", "png"));
+    return icon;
+}
+// The banner in the screen's own pixels: where a pixel takes more than one
+// device pixel, the art drawn at twice the size. Chosen again at every
+// paint, so the banner follows the window to a screen of another scale.
+class Banner : public QLabel
+{
+public:
+    explicit Banner(QWidget* parent)
+        : QLabel(parent)
+    {
+        showArtFor(devicePixelRatio());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        showArtFor(devicePixelRatio());
+        QLabel::paintEvent(event);
+    }
+
+private:
+    void showArtFor(qreal ratio)
+    {
+        const bool large = ratio > 1;
+        if (!pixmap().isNull() && large == m_large)
+            return;
+        m_large = large;
+        if (!large) {
+            setPixmap(loadArt(":/banner.bmp", "bmp"));
+            return;
+        }
+        QPixmap art = loadArt(":/banner@2x.bmp", "bmp");
+        art.setDevicePixelRatio(2);
+        setPixmap(art);
+    }
+
+    bool m_large = false;
+};
+
+bool isField(ControlKind kind)
+{
+    return kind == ControlKind::ComboBox || kind == ControlKind::TextBox
+        || kind == ControlKind::OptionButton;
+}
+
+// A caption as a screen reader should say it: "Rank", not "Rank:".
+QString spokenCaption(const ControlSpec& label)
+{
+    QString text = QString::fromLatin1(label.caption);
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_form(*this, numberSymbols())
+{
+    registerArt();
+    // Error boxes from here on belong to this window.
+    setReportWindow(this);
+    applyDesktopLook();
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QString());
+    // No title to show, but a screen reader still names the window.
+    setAccessibleName(QString::fromLatin1(form::kWindowAccessibleName));
+    setAccessibleDescription(QString::fromLatin1(form::kWindowAccessibleDescription));
+    setWindowIcon(iconArt());
+    const int frame = form::twipsToPixels(form::kFrameTwips);
+    setFixedSize(form::twipsToPixels(form::kClientWidthTwips) + 2 * frame,
+                 form::twipsToPixels(form::kClientHeightTwips) + 2 * frame);
+
+    m_endProgram = [](int status) { QCoreApplication::exit(status); };
+
+    createControls();
+    new FileDrop(this);
+    m_form.Form_Load();
+}
+
+MainWindow::~MainWindow()
+{
+    // The form goes before the widgets, and the focus leaving a field as
+    // the window goes must not reach it.
+    for (QWidget* control : m_widgets) {
+        if (auto* list = qobject_cast<ComboList*>(control))
+            list->detach();
+        else if (auto* box = qobject_cast<TextBox*>(control))
+            box->detach();
+        else if (auto* option = qobject_cast<OptionButton*>(control))
+            option->detach();
+    }
+}
+
+QWidget* MainWindow::createControl(const ControlSpec& spec)
+{
+    const QString caption = QString::fromLatin1(spec.caption);
+    switch (spec.kind) {
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(caption, m_client);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        setColours(button, {{QPalette::Button, qtColour(spec.back)}, {QPalette::ButtonText, Qt::black}});
+        const ControlId id = spec.id;
+        connect(button, &QPushButton::clicked, this, [this, id] {
+            if (id == ControlId::cmdOpen)
+                m_form.cmdOpen_Click();
+            else if (id == ControlId::cmdSave)
+                m_form.cmdSave_Click();
+            else
+                m_form.cmdOK_Click();
+        });
+        return button;
+    }
+    case ControlKind::ComboBox: {
+        auto* list = new ComboList(*m_form.list(spec.id), m_client);
+        setColours(list, {{QPalette::Base, qtColour(spec.back)},
+                          {QPalette::Text, qtColour(spec.text)},
+                          {QPalette::Button, qtColour(form::kLightGrey)},
+                          {QPalette::ButtonText, Qt::black}});
+        // A list's text field is an object of its own to a screen reader.
+        list->lineEdit()->setAccessibleName(QString::fromLatin1(spec.accessibleName));
+        return list;
+    }
+    case ControlKind::TextBox: {
+        auto* box = new TextBox(m_form.txtKills, m_client);
+        box->setMaxLength(std::numeric_limits<int>::max());
+        setColours(box, {{QPalette::Base, qtColour(spec.back)}, {QPalette::Text, qtColour(spec.text)}});
+        return box;
+    }
+    case ControlKind::OptionButton: {
+        auto& control = spec.id == ControlId::opMale ? m_form.opMale : m_form.opFemale;
+        auto* option = new OptionButton(control, caption, m_client);
+        option->setAutoFillBackground(true);
+        setColours(option, {{QPalette::Window, qtColour(spec.back)},
+                            {QPalette::Button, qtColour(spec.back)},
+                            {QPalette::WindowText, qtColour(spec.text)},
+                            {QPalette::Base, Qt::white},
+                            {QPalette::Text, Qt::black}});
+        return option;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel(caption, m_client);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(false);
+        // A file name is shown as written, even one that looks like markup.
+        label->setTextFormat(Qt::PlainText);
+        setColours(label, {{QPalette::WindowText, qtColour(spec.text)}});
+        label->setVisible(spec.visible);
+        return label;
+    }
+    case ControlKind::Image:
+        return new Banner(m_client);
+    }
+    return nullptr;
+}
+
+void MainWindow::createControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    const int frame = form::twipsToPixels(form::kFrameTwips);
+    m_client->setGeometry(frame, frame, form::twipsToPixels(form::kClientWidthTwips),
+                          form::twipsToPixels(form::kClientHeightTwips));
+    m_client->setAutoFillBackground(true);
+    setColours(m_client, {{QPalette::Window, Qt::black}});
+    m_client->installEventFilter(this);
+
+    for (const ControlSpec& spec : form::layoutTable()) {
+        QWidget* control = createControl(spec);
+        control->setObjectName(QLatin1String(spec.name));
+        control->setGeometry(pixelBox(spec.box));
+        if (spec.accessibleName != nullptr)
+            control->setAccessibleName(QString::fromLatin1(spec.accessibleName));
+        m_widgets[static_cast<std::size_t>(spec.id)] = control;
+    }
+    // The banner is shown at its natural size.
+    auto* banner = static_cast<QLabel*>(widget(ControlId::Image1));
+    banner->resize(banner->pixmap().deviceIndependentSize().toSize());
+    banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    for (const ControlId id : form::backToFront())
+        widget(id)->raise();
+
+    // Labels never take the focus; the focus order skips them.
+    const auto& order = form::focusOrder();
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(widget(order[i]), widget(order[i + 1]));
+    widget(order.front())->setFocus(Qt::OtherFocusReason);
+
+    // A caption is the buddy of the field it names, which a screen reader
+    // then calls by the caption.
+    for (const ControlSpec& spec : form::layoutTable()) {
+        if (spec.kind != ControlKind::Label || !isField(form::spec(spec.labelledBy).kind))
+            continue;
+        static_cast<QLabel*>(widget(spec.id))->setBuddy(widget(spec.labelledBy));
+        const ControlSpec& field = form::spec(spec.labelledBy);
+        if (field.accessibleName == nullptr)
+            widget(field.id)->setAccessibleName(spokenCaption(spec));
+    }
+}
+
+bool MainWindow::openSaveFile(const QString& fileName)
+{
+    return m_form.openSaveFile(pathFrom(fileName));
+}
+
+void MainWindow::setEndProgram(std::function<void(int)> endProgram)
+{
+    m_endProgram = std::move(endProgram);
+}
+
+std::optional<files::Path> MainWindow::chooseFileToOpen(const form::OpenRequest& request)
+{
+    OpenRequest qtRequest;
+    qtRequest.parent = this;
+    qtRequest.nameFilters = qtNameFilters(QString::fromStdString(request.filter));
+    qtRequest.selectedFilter = request.filterIndex - 1;
+    if (qtRequest.selectedFilter < 0 || qtRequest.selectedFilter >= qtRequest.nameFilters.size())
+        qtRequest.selectedFilter = 0;
+    qtRequest.startFolder = qtPath(request.startFolder);
+    const std::optional<QString> chosen =
+        m_chooser ? m_chooser(qtRequest) : chooseWithFileDialog(qtRequest);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return pathFrom(*chosen);
+}
+
+void MainWindow::showControl(ControlId id)
+{
+    switch (id) {
+    case ControlId::cboMission:
+    case ControlId::cboRank:
+    case ControlId::cboAccess:
+    case ControlId::cboDifficulty:
+        static_cast<ComboList*>(widget(id))->showState();
+        break;
+    case ControlId::txtKills:
+        static_cast<TextBox*>(widget(id))->showState();
+        break;
+    case ControlId::opMale:
+    case ControlId::opFemale:
+        static_cast<OptionButton*>(widget(id))->showState();
+        break;
+    case ControlId::lblFile: {
+        auto* label = static_cast<QLabel*>(widget(id));
+        label->setText(qtText(m_form.lblFile.Caption()));
+        const QString path = qtPath(m_form.CommonDialog1.FileName());
+        // A tooltip has no plain-text setting: escaped, the path shows as written.
+        label->setToolTip(path.isEmpty() ? QString()
+                                         : QStringLiteral("<p style='white-space:pre'>%1</p>")
+                                               .arg(path.toHtmlEscaped()));
+        // Screen readers would otherwise read the tooltip's markup.
+        label->setAccessibleDescription(path);
+        break;
+    }
+    case ControlId::lblMax:
+        widget(id)->setVisible(m_form.lblMax.Visible());
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::closeWindow()
+{
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The only window: once it is gone the program ends, through the seam
+    // that tests replace.
+    event->accept();
+    if (m_endProgram)
+        m_endProgram(0);
+}
+
+void MainWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    qtview::paintDialogFrame(painter, rect());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        qtview::keepOffTaskbar(this);
+        qtview::centreOnScreen(this);
+    }
+    QWidget::showEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // No title bar: the player drags the window by its black background.
+    if (watched == m_client) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                break;
+            if (qtview::startWindowDrag(this, mouse->globalPosition()))
+                return true;
+            m_dragging = true;
+            m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (m_dragging) {
+                move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_dragOffset);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_dragging) {
+                m_dragging = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace pilotedit::qtview

@@ -1,0 +1,357 @@
+#include "qtview/window_chrome.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QThread>
+#include <QTransform>
+#include <QWidget>
+#include <QWindow>
+
+#if defined(PILOTEDIT_HAVE_XCB)
+#include <xcb/xcb.h>
+
+#include <cstring>
+#endif
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+namespace pilotedit::qtview {
+
+namespace {
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kLightGrey(192, 192, 192);
+const QColor kDarkGrey(128, 128, 128);
+
+// The portable build carries the dialog font in share/pilotedit/fonts
+// beside its bin folder, for systems that lack it; a font the system has
+// wins. Elsewhere the folder does not exist and nothing is added.
+void addBundledFont(const QString& family)
+{
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pilotedit/fonts"));
+    if (!fonts.exists() || QFontDatabase::hasFamily(family))
+        return;
+    const QStringList files = fonts.entryList({QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files);
+    for (const QString& file : files)
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+}
+} // namespace
+
+QFont dialogFont()
+{
+    QFont font;
+    // Narrow faces first: the captions were laid out for a narrow 8-point
+    // dialog font and are cut off at their boxes' edges.
+    font.setFamilies({QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans Condensed"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QPalette classicPalette()
+{
+    QPalette palette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, kLightGrey);
+        palette.setColor(group, QPalette::WindowText, kBlack);
+        palette.setColor(group, QPalette::Base, kWhite);
+        palette.setColor(group, QPalette::AlternateBase, QColor(240, 240, 240));
+        palette.setColor(group, QPalette::Text, kBlack);
+        palette.setColor(group, QPalette::Button, kLightGrey);
+        palette.setColor(group, QPalette::ButtonText, kBlack);
+        palette.setColor(group, QPalette::BrightText, kWhite);
+        palette.setColor(group, QPalette::Light, kWhite);
+        palette.setColor(group, QPalette::Midlight, QColor(223, 223, 223));
+        palette.setColor(group, QPalette::Mid, QColor(160, 160, 160));
+        palette.setColor(group, QPalette::Dark, kDarkGrey);
+        palette.setColor(group, QPalette::Shadow, kBlack);
+        palette.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+        palette.setColor(group, QPalette::HighlightedText, kWhite);
+        palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        palette.setColor(group, QPalette::ToolTipText, kBlack);
+        palette.setColor(group, QPalette::PlaceholderText, kDarkGrey);
+        palette.setColor(group, QPalette::Link, QColor(0, 0, 255));
+        palette.setColor(group, QPalette::LinkVisited, QColor(128, 0, 128));
+    }
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, kDarkGrey);
+    return palette;
+}
+
+void applyDesktopLook()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // main applies the look before the window exists, and the window again
+    // for code that makes it alone: the second time finds nothing to change.
+    const QPalette palette = classicPalette();
+    if (QApplication::palette() != palette)
+        QApplication::setPalette(palette);
+    const QFont font = dialogFont();
+    if (QApplication::font() != font) {
+        addBundledFont(font.families().constFirst());
+        QApplication::setFont(font);
+    }
+}
+
+void paintDialogFrame(QPainter& painter, const QRect& outer)
+{
+    // Raised edge: light outer ring, white and dark grey inner ring, then
+    // one ring of the button face. The top-left colour owns the top-left
+    // corner, the bottom-right colour the other three.
+    struct Ring
+    {
+        QColor topLeft;
+        QColor bottomRight;
+    };
+    const Ring rings[kDialogFrameWidth] = {
+        {kLightGrey, kBlack},
+        {kWhite, kDarkGrey},
+        {kLightGrey, kLightGrey},
+    };
+
+    // Each ring is one pixel wide at any scale. Its edges go to whole device
+    // pixels, halves rounding up as Qt rounds its own fills, so at 1.5 the
+    // rings take 2, 1 and 2 device pixels with no gap or overlap and meet the
+    // client area where its fill starts. Assumes a painter that only scales
+    // and moves, as a widget's does.
+    const QTransform toDevice = painter.deviceTransform();
+    const QTransform toLogical = toDevice.inverted();
+    struct Edges // device pixels, right and bottom exclusive
+    {
+        int left, top, right, bottom;
+    };
+    auto deviceEdges = [&](int inset) {
+        const QRectF r = toDevice.mapRect(QRectF(outer).adjusted(inset, inset, -inset, -inset));
+        auto round = [](qreal v) { return int(std::floor(v + 0.5)); };
+        return Edges{round(r.left()), round(r.top()), round(r.right()), round(r.bottom())};
+    };
+    auto fill = [&](int left, int top, int right, int bottom, const QColor& colour) {
+        if (left < right && top < bottom)
+            painter.fillRect(toLogical.mapRect(QRectF(left, top, right - left, bottom - top)),
+                             colour);
+    };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int k = 0; k < kDialogFrameWidth; ++k) {
+        const Edges o = deviceEdges(k);
+        const Edges i = deviceEdges(k + 1);
+        fill(o.left, o.top, i.right, i.top, rings[k].topLeft);            // top
+        fill(o.left, i.top, i.left, i.bottom, rings[k].topLeft);          // left
+        fill(o.left, i.bottom, i.right, o.bottom, rings[k].bottomRight);  // bottom
+        fill(i.right, o.top, o.right, o.bottom, rings[k].bottomRight);    // right
+    }
+    painter.restore();
+}
+
+namespace {
+
+bool onPlatform(const char* name)
+{
+    return QGuiApplication::platformName() == QLatin1String(name);
+}
+
+#if defined(PILOTEDIT_HAVE_XCB)
+// The X connection when the application runs on xcb, else null.
+xcb_connection_t* x11Connection()
+{
+    if (!onPlatform("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen != nullptr ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// Qt scales around each screen's top-left corner, which it keeps in device
+// pixels: logical = origin + (device - origin) / ratio.
+QPointF screenOrigin(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    return screen != nullptr ? QPointF(screen->geometry().topLeft()) : QPointF();
+}
+
+QPointF toDevicePixels(const QWidget* window, const QPointF& logical)
+{
+    const QPointF origin = screenOrigin(window);
+    return origin + (logical - origin) * window->devicePixelRatioF();
+}
+
+QPointF toLogicalPixels(const QWidget* window, const QPointF& device)
+{
+    const QPointF origin = screenOrigin(window);
+    return origin + (device - origin) / window->devicePixelRatioF();
+}
+#endif
+
+} // namespace
+
+void keepOffTaskbar(QWidget* window)
+{
+#if defined(PILOTEDIT_HAVE_XCB)
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
+        return;
+    const auto windowId = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    // Skip-taskbar and skip-pager keep the window off the task bar. Window
+    // managers leave such windows out of Alt+Tab too (xfwm4, openbox),
+    // except modal ones, so the window also says it is modal; it has no
+    // parent to be modal for, so nothing is blocked by it. KWin keeps
+    // every dialog in Alt+Tab, openbox cycles to modal dialogs, and mutter
+    // puts the window on its task bar whatever it asks, as the price of
+    // Alt+Tab there. The window is a dialog (Qt::Dialog) for the same
+    // reason: KWin and openbox skip utility and plain skip-taskbar windows.
+    const xcb_atom_t states[] = {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 internAtom(connection, "_NET_WM_STATE_SKIP_PAGER"),
+                                 internAtom(connection, "_NET_WM_STATE_MODAL")};
+    if (state == XCB_ATOM_NONE)
+        return;
+    for (const xcb_atom_t atom : states) {
+        if (atom == XCB_ATOM_NONE)
+            return;
+    }
+    // On a window that is not yet mapped the property itself is the
+    // request; Qt keeps atoms it finds there when it maps the window.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, windowId, state, XCB_ATOM_ATOM, 32,
+                        std::size(states), states);
+    xcb_flush(connection);
+#else
+    (void)window;
+#endif
+}
+
+void syncWindowPosition(QWidget* window)
+{
+#if defined(PILOTEDIT_HAVE_XCB)
+    xcb_connection_t* connection = x11Connection();
+    // Until the window manager has mapped the window, the server still has
+    // it where it was made, not where it will be.
+    if (connection == nullptr || window == nullptr || !window->isWindow()
+        || window->windowHandle() == nullptr || !window->windowHandle()->isExposed())
+        return;
+    QWindow* handle = window->windowHandle();
+    const auto windowId = static_cast<xcb_window_t>(handle->winId());
+    const auto cookie = xcb_translate_coordinates(connection, windowId, rootOf(connection), 0, 0);
+    xcb_translate_coordinates_reply_t* reply =
+        xcb_translate_coordinates_reply(connection, cookie, nullptr);
+    if (reply == nullptr)
+        return;
+    const QPoint device(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    const QPoint actual = toLogicalPixels(window, device).toPoint();
+    if (handle->position() == actual)
+        return;
+    // Tell Qt where the window is the way window managers do after moving a
+    // frame: a synthetic ConfigureNotify, whose position Qt takes as given.
+    const QSize size = (QSizeF(handle->size()) * window->devicePixelRatioF()).toSize();
+    xcb_configure_notify_event_t notify{};
+    notify.response_type = XCB_CONFIGURE_NOTIFY;
+    notify.event = windowId;
+    notify.window = windowId;
+    notify.above_sibling = XCB_WINDOW_NONE;
+    notify.x = static_cast<std::int16_t>(device.x());
+    notify.y = static_cast<std::int16_t>(device.y());
+    notify.width = static_cast<std::uint16_t>(size.width());
+    notify.height = static_cast<std::uint16_t>(size.height());
+    xcb_send_event(connection, 0, windowId, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(connection);
+    // Qt reads the event on its own thread; the caller places something
+    // from the position next, so wait (briefly) until Qt has taken it.
+    QDeadlineTimer deadline(250);
+    while (handle->position() != actual && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
+#else
+    (void)window;
+#endif
+}
+
+bool startWindowDrag(QWidget* window, const QPointF& pressGlobal)
+{
+#if defined(PILOTEDIT_HAVE_XCB)
+    if (xcb_connection_t* connection = x11Connection()) {
+        // Qt 6.4 would send the press as seen from a window position it may
+        // have wrong; the press's own screen position needs no such guess.
+        const xcb_atom_t moveResize = internAtom(connection, "_NET_WM_MOVERESIZE");
+        if (moveResize == XCB_ATOM_NONE)
+            return false;
+        const QPoint device = toDevicePixels(window, pressGlobal).toPoint();
+        constexpr std::uint32_t kMove = 8; // _NET_WM_MOVERESIZE_MOVE
+        constexpr std::uint32_t kFromApplication = 1;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = static_cast<xcb_window_t>(window->winId());
+        message.type = moveResize;
+        message.data.data32[0] = static_cast<std::uint32_t>(device.x());
+        message.data.data32[1] = static_cast<std::uint32_t>(device.y());
+        message.data.data32[2] = kMove;
+        message.data.data32[3] = XCB_BUTTON_INDEX_1;
+        message.data.data32[4] = kFromApplication;
+        // The window manager can only take the pointer once we let it go.
+        xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+        xcb_send_event(connection, 0, rootOf(connection),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        return true;
+    }
+#endif
+    (void)pressGlobal;
+    // Wayland gives clients no other way to move their window.
+    return window->windowHandle() != nullptr && window->windowHandle()->startSystemMove();
+}
+
+void returnFocusTo(QWidget* window)
+{
+    if (window == nullptr || !window->isVisible() || onPlatform("wayland"))
+        return;
+    window->activateWindow();
+}
+
+void centreOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height()) / 2);
+}
+
+} // namespace pilotedit::qtview
