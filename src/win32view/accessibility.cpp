@@ -14,12 +14,9 @@ constexpr GUID kAccPropServices = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88
 
 } // namespace
 
-Annotations::Annotations()
+Annotations::Annotations(ComApartment& com)
+    : m_com(com)
 {
-    void* services = nullptr;
-    if (SUCCEEDED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IAccPropServices, &services)))
-        m_services = static_cast<IAccPropServices*>(services);
 }
 
 Annotations::~Annotations()
@@ -27,6 +24,21 @@ Annotations::~Annotations()
     clearAll();
     if (m_services != nullptr)
         m_services->Release();
+}
+
+bool Annotations::connected()
+{
+    if (m_triedService)
+        return m_services != nullptr;
+    m_triedService = true;
+    if (!m_com.enter())
+        return false;
+    const auto create = systemFunction<decltype(&CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
+    void* services = nullptr;
+    if (create != nullptr
+        && SUCCEEDED(create(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &services)))
+        m_services = static_cast<IAccPropServices*>(services);
+    return m_services != nullptr;
 }
 
 void Annotations::remember(HWND window)
@@ -37,7 +49,7 @@ void Annotations::remember(HWND window)
 
 void Annotations::setName(HWND window, const std::wstring& name)
 {
-    if (m_services == nullptr || window == nullptr)
+    if (window == nullptr || !connected())
         return;
     if (SUCCEEDED(m_services->SetHwndPropStr(window, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME,
                                              name.c_str())))
@@ -46,7 +58,7 @@ void Annotations::setName(HWND window, const std::wstring& name)
 
 void Annotations::setDescription(HWND window, const std::wstring& description)
 {
-    if (m_services == nullptr || window == nullptr)
+    if (window == nullptr || !connected())
         return;
     if (SUCCEEDED(m_services->SetHwndPropStr(window, OBJID_CLIENT, CHILDID_SELF,
                                              PROPID_ACC_DESCRIPTION, description.c_str())))
@@ -55,7 +67,7 @@ void Annotations::setDescription(HWND window, const std::wstring& description)
 
 void Annotations::setGraphicRole(HWND window)
 {
-    if (m_services == nullptr || window == nullptr)
+    if (window == nullptr || !connected())
         return;
     VARIANT role;
     role.vt = VT_I4;

@@ -1,28 +1,19 @@
 #include "win32view/dpi.h"
 
+#include "win32view/system_library.h"
+
+// The Windows 10 and 8.1 calls are looked up, so the program still starts
+// where one is missing.
 namespace pilotedit::win32view {
 namespace {
-
-// Windows 10 and 8.1 calls, looked up so the program still starts where
-// one is missing.
-template <typename Function>
-Function lookUp(const wchar_t* module, const char* name)
-{
-    HMODULE handle = GetModuleHandleW(module);
-    if (handle == nullptr)
-        handle = LoadLibraryW(module);
-    if (handle == nullptr)
-        return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
-}
 
 bool scalesPerMonitor()
 {
     using GetContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
     using GetAwareness = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    static const auto getContext = lookUp<GetContext>(L"user32.dll", "GetThreadDpiAwarenessContext");
+    static const auto getContext = systemFunction<GetContext>(L"user32.dll", "GetThreadDpiAwarenessContext");
     static const auto getAwareness =
-        lookUp<GetAwareness>(L"user32.dll", "GetAwarenessFromDpiAwarenessContext");
+        systemFunction<GetAwareness>(L"user32.dll", "GetAwarenessFromDpiAwarenessContext");
     return getContext != nullptr && getAwareness != nullptr
         && getAwareness(getContext()) == DPI_AWARENESS_PER_MONITOR_AWARE;
 }
@@ -41,7 +32,7 @@ int systemDpi()
 void askForPerMonitorScaling()
 {
     using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    if (const auto set = lookUp<SetContext>(L"user32.dll", "SetProcessDpiAwarenessContext"))
+    if (const auto set = systemFunction<SetContext>(L"user32.dll", "SetProcessDpiAwarenessContext"))
         set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 }
 
@@ -50,7 +41,7 @@ int monitorDpi(HMONITOR monitor)
     // MDT_EFFECTIVE_DPI is 0.
     using GetForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
     if (scalesPerMonitor()) {
-        static const auto get = lookUp<GetForMonitor>(L"shcore.dll", "GetDpiForMonitor");
+        static const auto get = systemFunction<GetForMonitor>(L"shcore.dll", "GetDpiForMonitor");
         UINT x = 0;
         UINT y = 0;
         if (get != nullptr && SUCCEEDED(get(monitor, 0, &x, &y)) && y > 0)
@@ -63,7 +54,7 @@ int windowDpi(HWND window)
 {
     using GetForWindow = UINT(WINAPI*)(HWND);
     if (scalesPerMonitor()) {
-        static const auto get = lookUp<GetForWindow>(L"user32.dll", "GetDpiForWindow");
+        static const auto get = systemFunction<GetForWindow>(L"user32.dll", "GetDpiForWindow");
         if (get != nullptr) {
             if (const UINT dpi = get(window); dpi > 0)
                 return static_cast<int>(dpi);

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 
 #include "win32view/desktop_report.h"
@@ -94,26 +95,49 @@ private:
     int& m_depth;
 };
 
-void registerClasses(HINSTANCE instance, WNDPROC windowProcedure)
+// "MS Shell Dlg 2" at 8 points: the classic dialog font, Tahoma or
+// Segoe UI as the system maps it.
+HFONT dialogFont(int dpi)
+{
+    return CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
+}
+
+// The program's icon at the dpi's sizes: big, then small.
+std::array<HICON, 2> iconsAt(HINSTANCE instance, int dpi)
+{
+    std::array<HICON, 2> icons{};
+    const int sizes[] = {scaledPixels(32, dpi), scaledPixels(16, dpi)};
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        icons[i] = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(PILOTEDIT_IDI_APP),
+                                                 IMAGE_ICON, sizes[i], sizes[i], 0));
+    return icons;
+}
+
+// False when the window's class was there already, with its own icons.
+bool registerClasses(HINSTANCE instance, WNDPROC windowProcedure, const std::array<HICON, 2>& icons)
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(PILOTEDIT_IDI_APP));
+    windowClass.hIcon = icons[0];
+    windowClass.hIconSm = icons[1];
     windowClass.lpszClassName = kOwnerClass;
     RegisterClassExW(&windowClass);
 
     windowClass.lpfnWndProc = windowProcedure;
     windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);
+    return RegisterClassExW(&windowClass) != 0;
 }
 
 } // namespace
 
 MainWindow::MainWindow(HINSTANCE instance)
     : m_instance(instance)
+    , m_annotations(m_com)
     , m_form(*this, localeNumberSymbols())
 {
 }
@@ -124,6 +148,9 @@ MainWindow::~MainWindow()
         DestroyWindow(m_window);
     if (m_owner != nullptr)
         DestroyWindow(m_owner);
+    // The classes hold the icons they were made with.
+    UnregisterClassW(kWindowClass, m_instance);
+    UnregisterClassW(kOwnerClass, m_instance);
     for (const auto& [colour, handle] : m_brushes)
         DeleteObject(handle);
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(m_font), static_cast<HGDIOBJ>(m_banner),
@@ -131,7 +158,7 @@ MainWindow::~MainWindow()
         if (object != nullptr)
             DeleteObject(object);
     }
-    for (HICON icon : {m_bigIcon, m_smallIcon}) {
+    for (HICON icon : {m_bigIcon, m_smallIcon, m_classIcons[0], m_classIcons[1]}) {
         if (icon != nullptr)
             DestroyIcon(icon);
     }
@@ -139,12 +166,9 @@ MainWindow::~MainWindow()
 
 bool MainWindow::create()
 {
-    registerClasses(m_instance, windowProcedure);
-
+    // The 96-dpi art gives the banner's size at every dpi.
     m_banner = static_cast<HBITMAP>(LoadImageW(m_instance, MAKEINTRESOURCEW(PILOTEDIT_IDB_BANNER),
                                                IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    m_largeBanner = static_cast<HBITMAP>(LoadImageW(
-        m_instance, MAKEINTRESOURCEW(PILOTEDIT_IDB_BANNER_2X), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (m_banner != nullptr) {
         BITMAP info{};
         GetObjectW(m_banner, sizeof info, &info);
@@ -169,6 +193,10 @@ bool MainWindow::create()
     m_dpi = monitorDpi(monitor);
     PixelBox box = place(m_dpi);
 
+    // The icons at the dpi's sizes go with the classes: the windows are
+    // made with them, with no icon to send and convert afterwards.
+    m_classIcons = iconsAt(m_instance, m_dpi);
+    const bool ownIcons = registerClasses(m_instance, windowProcedure, m_classIcons);
     m_owner = CreateWindowExW(0, kOwnerClass, L"pilotedit", WS_OVERLAPPED, box.left, box.top, 0, 0,
                               nullptr, nullptr, m_instance, nullptr);
     CreateWindowExW(0, kWindowClass, wideFromUtf8(form::kWindowAccessibleName).c_str(), WS_POPUP,
@@ -181,18 +209,25 @@ bool MainWindow::create()
         box = place(dpi);
         SetWindowPos(m_window, nullptr, box.left, box.top, box.width, box.height,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        loadIcons();
+    } else if (!ownIcons) {
+        loadIcons();
     }
 
     setReportWindow(m_window);
-    loadIcons();
+    loadArt();
+    m_font = dialogFont(m_dpi);
     createControls();
-    layOut();
-    annotate();
     DragAcceptFiles(m_window, TRUE);
 
     m_form.Form_Load();
+    // Shown once, whole.
     ShowWindow(m_window, SW_SHOW);
     UpdateWindow(m_window);
+    // Annotated once the window is up, so that COM and oleacc do not hold
+    // it up; a screen reader asks through messages, which this thread reads
+    // only after create() returns.
+    annotate();
     SetFocus(control(ControlId::cmdOpen));
     return true;
 }
@@ -244,13 +279,33 @@ void MainWindow::createControls()
         inOptionPair = row.kind == ControlKind::OptionButton;
         if (group)
             style |= WS_GROUP;
-        m_controls[indexOf(id)] = CreateWindowExW(
-            extendedStyle, className, text.c_str(), style, 0, 0, 0, 0, m_window,
+        // Made where the layout puts it, so it is placed once.
+        const PixelBox pixels = windowBox(id, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
+        HWND window = CreateWindowExW(
+            extendedStyle, className, text.c_str(), style, pixels.left, pixels.top, pixels.width,
+            pixels.height, m_window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(id))),
             m_instance, nullptr);
+        m_controls[indexOf(id)] = window;
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        // A list's height follows its font.
+        if (row.kind == ControlKind::ComboBox)
+            placeList(id, pixels);
     }
     // New child windows go to the bottom of the stacking order, which is
-    // the order Tab follows; set once more so that nothing else decides it.
+    // the order Tab follows: checked, and set only where something else
+    // decided otherwise.
+    HWND child = GetWindow(m_window, GW_CHILD);
+    bool inOrder = true;
+    for (const ControlId id : creationOrder()) {
+        if (child != control(id)) {
+            inOrder = false;
+            break;
+        }
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    if (inOrder)
+        return;
     HWND previous = HWND_TOP;
     for (const ControlId id : creationOrder()) {
         SetWindowPos(control(id), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -286,12 +341,7 @@ void MainWindow::annotate()
 
 void MainWindow::loadIcons()
 {
-    const int big = scaledPixels(32, m_dpi);
-    const int small = scaledPixels(16, m_dpi);
-    HICON bigIcon = static_cast<HICON>(
-        LoadImageW(m_instance, MAKEINTRESOURCEW(PILOTEDIT_IDI_APP), IMAGE_ICON, big, big, 0));
-    HICON smallIcon = static_cast<HICON>(
-        LoadImageW(m_instance, MAKEINTRESOURCEW(PILOTEDIT_IDI_APP), IMAGE_ICON, small, small, 0));
+    const auto [bigIcon, smallIcon] = iconsAt(m_instance, m_dpi);
     for (HWND window : {m_window, m_owner}) {
         SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
         SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
@@ -304,13 +354,17 @@ void MainWindow::loadIcons()
     m_smallIcon = smallIcon;
 }
 
+void MainWindow::loadArt()
+{
+    // The large art is decoded only where the dpi draws it.
+    if (m_largeBanner == nullptr && usesLargeArt(m_dpi))
+        m_largeBanner = static_cast<HBITMAP>(LoadImageW(m_instance, MAKEINTRESOURCEW(PILOTEDIT_IDB_BANNER_2X),
+                                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
 void MainWindow::layOut()
 {
-    // "MS Shell Dlg 2" at 8 points: the classic dialog font, Tahoma or
-    // Segoe UI as the system maps it.
-    HFONT font = CreateFontW(-MulDiv(8, m_dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
+    HFONT font = dialogFont(m_dpi);
     for (HWND window : m_controls)
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (m_font != nullptr)
@@ -648,6 +702,7 @@ void MainWindow::changeDpi(int dpi, const RECT& suggested)
 {
     m_dpi = dpi;
     loadIcons();
+    loadArt();
     layOut();
     SetWindowPos(m_window, nullptr, suggested.left, suggested.top, windowWidth(dpi), windowHeight(dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -655,6 +710,8 @@ void MainWindow::changeDpi(int dpi, const RECT& suggested)
 
 std::optional<files::Path> MainWindow::chooseFileToOpen(const form::OpenRequest& request)
 {
+    // The dialog's folder views are COM objects.
+    m_com.enter();
     return askForFileToOpen(m_window, request);
 }
 
@@ -694,9 +751,23 @@ void MainWindow::showList(ControlId id)
     const Writing writing(m_writing);
     const std::size_t at = indexOf(id);
     if (!m_anyItemsShown[at] || m_itemsShown[at] != list.itemsVersion()) {
-        SendMessageW(window, CB_RESETCONTENT, 0, 0);
-        for (const form::ListControl::Item& item : list.items())
-            SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wideFromUtf8(item.text).c_str()));
+        // The form fills a list an item at a time: when it only grew at
+        // the end, the items shown stay.
+        const std::vector<form::ListControl::Item>& items = list.items();
+        std::vector<std::string>& shown = m_shownTexts[at];
+        const bool grown = shown.size() <= items.size()
+            && std::equal(shown.begin(), shown.end(), items.begin(),
+                          [](const std::string& text, const form::ListControl::Item& item) {
+                              return text == item.text;
+                          });
+        if (!grown) {
+            SendMessageW(window, CB_RESETCONTENT, 0, 0);
+            shown.clear();
+        }
+        for (std::size_t i = shown.size(); i < items.size(); ++i) {
+            SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wideFromUtf8(items[i].text).c_str()));
+            shown.push_back(items[i].text);
+        }
         m_itemsShown[at] = list.itemsVersion();
         m_anyItemsShown[at] = true;
     }

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "win32view/system_library.h"
 #include "win32view/wide_text.h"
 
 namespace pilotedit::win32view {
@@ -22,6 +23,12 @@ std::wstring dialogFilter(const std::string& filter)
 
 std::optional<files::Path> askForFileToOpen(HWND owner, const form::OpenRequest& request)
 {
+    // comdlg32, and the shell, common controls and printer spooler it
+    // brings, load with the first dialog instead of with every start.
+    static const auto getOpenFileName =
+        systemFunction<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (getOpenFileName == nullptr)
+        return std::nullopt;
     const std::wstring filter = dialogFilter(request.filter);
     const std::wstring& folder = request.startFolder.native();
     // Room for a long path: the manifest lets the program use them.
@@ -36,7 +43,7 @@ std::optional<files::Path> askForFileToOpen(HWND owner, const form::OpenRequest&
     dialog.nMaxFile = static_cast<DWORD>(name.size());
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES;
-    if (!GetOpenFileNameW(&dialog))
+    if (!getOpenFileName(&dialog))
         return std::nullopt;
     name.resize(std::wcslen(name.c_str()));
     return files::Path(std::move(name));

@@ -1,7 +1,6 @@
 // The Windows program: the command line, then the window over the form.
 #include <windows.h>
 
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <string>
@@ -142,8 +141,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     // Before the first window, or Windows decides the scaling itself.
     pilotedit::win32view::askForPerMonitorScaling();
-    // The screen reader's annotations and the open dialog want COM.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     pilotedit::win32view::installDesktopReport();
 
     int status = 1;
@@ -157,7 +154,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             status = pilotedit::win32view::runMessageLoop(window);
         }
     }
-    if (SUCCEEDED(com))
-        CoUninitialize();
     return status;
 }

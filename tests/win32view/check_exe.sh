@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The shipped exe as Windows will load it: a desktop (GUI) program of at
 # most a megabyte that imports nothing but Windows' own DLLs (no libgcc,
-# libstdc++ or winpthread DLL, which Windows does not have).
+# libstdc++ or winpthread DLL, which Windows does not have), and only those
+# the first window needs: comdlg32 and ole32, with all they load, come with
+# the first Open dialog or screen reader annotation (system_library.h).
 #
 #   check_exe.sh PILOTEDIT.exe OBJDUMP
 set -uo pipefail
 
 EXE=$1
 OBJDUMP=$2
-ALLOWED=" kernel32.dll user32.dll gdi32.dll comdlg32.dll shell32.dll ole32.dll msvcrt.dll "
+ALLOWED=" kernel32.dll user32.dll gdi32.dll shell32.dll msvcrt.dll "
 
 size=$(stat -c %s "$EXE")
 [ "$size" -le 1048576 ] || { echo "FAIL: $EXE is $size bytes, more than 1 MiB"; exit 1; }

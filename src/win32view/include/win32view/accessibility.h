@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "win32view/system_library.h"
+
 struct IAccPropServices;
 
 namespace pilotedit::win32view {
@@ -12,11 +14,12 @@ namespace pilotedit::win32view {
 // Names and descriptions for screen readers beyond what Windows derives
 // itself (a field's name from the caption just before it, a label's from
 // its text): Dynamic Annotation. Does nothing where the service is
-// missing or refuses (Wine 8). Needs COM on the thread.
+// missing or refuses (Wine 8). Enters COM and connects to the service on
+// the first annotation.
 class Annotations
 {
 public:
-    Annotations();
+    explicit Annotations(ComApartment& com);
     ~Annotations();
     Annotations(const Annotations&) = delete;
     Annotations& operator=(const Annotations&) = delete;
@@ -29,8 +32,11 @@ public:
     void clearAll();
 
 private:
+    bool connected();
     void remember(HWND window);
 
+    ComApartment& m_com;
+    bool m_triedService = false;
     IAccPropServices* m_services = nullptr;
     std::vector<HWND> m_annotated;
 };

@@ -6,12 +6,14 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "form/pilot_form.h"
 #include "win32view/accessibility.h"
 #include "win32view/geometry.h"
+#include "win32view/system_library.h"
 
 namespace pilotedit::win32view {
 
@@ -22,7 +24,6 @@ namespace pilotedit::win32view {
 class MainWindow final : public form::FormHost
 {
 public:
-    // Needs COM on the thread (for the screen reader's annotations).
     explicit MainWindow(HINSTANCE instance);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
@@ -49,10 +50,13 @@ private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The controls at their places for the current dpi, in the font.
     void createControls();
     void annotate();
+    // Sends the icons at the current dpi to both windows.
     void loadIcons();
-    // Font, boxes, shapes and art at the current dpi.
+    void loadArt();
+    // Font, boxes, shapes and art at a new dpi.
     void layOut();
     void placeList(form::ControlId id, const PixelBox& box);
     void paintFrame();
@@ -89,6 +93,9 @@ private:
     HBITMAP m_banner = nullptr;
     HBITMAP m_largeBanner = nullptr;
     SIZE m_bannerSize{}; // at 96 dpi
+    // The classes' icons, at the dpi the window was made at.
+    std::array<HICON, 2> m_classIcons{};
+    // The icons sent to the windows since, at another dpi.
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
     std::vector<std::pair<COLORREF, HBRUSH>> m_brushes;
@@ -101,6 +108,10 @@ private:
     HWND m_lastFocus = nullptr;
     std::array<unsigned, form::kControlCount> m_itemsShown{};
     std::array<bool, form::kControlCount> m_anyItemsShown{};
+    // The texts each list shows: items the form adds at the end are added
+    // alone, not the whole list again.
+    std::array<std::vector<std::string>, form::kControlCount> m_shownTexts;
+    ComApartment m_com;
     Annotations m_annotations;
     form::PilotForm m_form;
 };
