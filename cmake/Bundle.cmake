@@ -46,30 +46,38 @@ find_file(PILOTEDIT_DIALOG_FONT NimbusSans-Regular.otf
           PATHS /usr/share/fonts/opentype/urw-base35 NO_DEFAULT_PATH REQUIRED)
 install(FILES ${PILOTEDIT_DIALOG_FONT} DESTINATION share/pilotedit/fonts)
 
-# Libraries left to the system, after the AppImage community's exclude
-# list: every desktop has them, and a bundled copy would clash with the
-# system's own (the graphics driver loads its libGL, libdrm and libxcb
-# from the system). libstdc++ and libgcc_s are safe to take from the
-# system because nothing bundled needs a newer one than GCC 12's, which
-# scripts/bundle.sh checks.
+# What lib/ carries: every library that the program and its plugins load,
+# down to the ones a desktop may well lack (libSM and libICE for the X11
+# plugin's session management, libgpg-error for the libgcrypt that D-Bus
+# pulls in through libsystemd, and what those need in turn), except the
+# ones below. The loader applies the program's RPATH to the system's
+# libraries as well, so a bundled library also replaces the system's copy
+# for them: what the system's graphics driver, X and font libraries share
+# with one another stays the system's.
+#
+# install.sh names the package for each of these that is missing.
 set(PILOTEDIT_SYSTEM_LIBRARIES
-    # glibc and the dynamic loader
+    # glibc and its loader: the loader is always the system's, and the
+    # rest of glibc must match it.
     ld-linux-x86-64.so.2 ld-linux.so.2 libanl.so.1 libBrokenLocale.so.1 libcidn.so.1
     libc.so.6 libdl.so.2 libm.so.6 libmvec.so.1 libnss_compat.so.2 libnss_dns.so.2
     libnss_files.so.2 libnss_hesiod.so.2 libnss_nisplus.so.2 libnss_nis.so.2
     libpthread.so.0 libresolv.so.2 librt.so.1 libthread_db.so.1 libutil.so.1
-    # the C++ and GCC runtimes
+    # The C++ and GCC runtimes: the graphics driver needs the system's own,
+    # often newer, copy; scripts/bundle.sh checks that GCC 12's is enough
+    # for everything bundled.
     libstdc++.so.6 libgcc_s.so.1
-    # OpenGL, EGL and the rest of the graphics driver
-    libGL.so.1 libEGL.so.1 libGLdispatch.so.0 libGLX.so.0 libOpenGL.so.0 libdrm.so.2
-    libglapi.so.0 libgbm.so.1 libxcb-dri2.so.0 libxcb-dri3.so.0 libwayland-client.so.0
-    # X11 and xcb core
-    libX11.so.6 libX11-xcb.so.1 libxcb.so.1 libICE.so.6 libSM.so.6
-    # fonts
-    libfontconfig.so.1 libfreetype.so.6 libharfbuzz.so.0 libfribidi.so.0
-    # the rest of the base system
-    libasound.so.2 libcom_err.so.2 libexpat.so.1 libgpg-error.so.0 libusb-1.0.so.0
-    libuuid.so.1 libz.so.1 libjack.so.0 libpipewire-0.3.so.0 libgmp.so.10)
+    # OpenGL through GLVND, which dispatches to the system's driver, and
+    # the driver's own libraries: only the system's match its driver.
+    libOpenGL.so.0 libGL.so.1 libGLX.so.0 libEGL.so.1 libGLdispatch.so.0
+    libglapi.so.0 libgbm.so.1 libdrm.so.2 libxcb-dri2.so.0 libxcb-dri3.so.0
+    # The X and Wayland client libraries that the driver links too, and
+    # libX11-xcb, which reaches into the system's libX11.
+    libX11.so.6 libX11-xcb.so.1 libxcb.so.1 libwayland-client.so.0
+    # The font stack: it reads the system's font configuration and caches.
+    libfontconfig.so.1 libfreetype.so.6 libharfbuzz.so.0
+    # zlib: in every system's base, and linked by the font stack and the driver.
+    libz.so.1)
 
 # bundle-sources.txt lists where each bundled file came from, for the
 # licences (scripts/bundle.sh).

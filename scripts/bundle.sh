@@ -52,7 +52,26 @@ done
 mkdir -p "$LICENSES/common-licenses"
 grep -ohE '/usr/share/common-licenses/[A-Za-z0-9+_-]+(\.[A-Za-z0-9+_-]+)*' "$LICENSES"/*/copyright |
     sort -u | while IFS= read -r text; do
-        if [ -f "$text" ]; then cp -L "$text" "$LICENSES/common-licenses/"; fi
+        [ -f "$text" ] || continue
+        target=$(readlink -f "$text")
+        # GPL stays a link to GPL-3 and LGPL to LGPL-3, as on the system.
+        if [ "$target" != "$text" ] && [ "$(dirname "$target")" = /usr/share/common-licenses ]; then
+            cp "$target" "$LICENSES/common-licenses/"
+            ln -sf "$(basename "$target")" "$LICENSES/common-licenses/$(basename "$text")"
+        else
+            cp -L "$text" "$LICENSES/common-licenses/"
+        fi
+    done
+# One copy of each text: the packages built from one source (Qt's, xcb's,
+# Wayland's) carry the same copyright file, so each further copy becomes a
+# relative link to the first.
+(cd "$LICENSES" && find . -type f | sort | xargs -d '\n' sha256sum) | sort -s -k1,1 |
+    while read -r sum file; do
+        if [ "$sum" = "${kept_sum:-}" ] && cmp -s "$LICENSES/$kept" "$LICENSES/$file"; then
+            ln -sfr "$LICENSES/$kept" "$LICENSES/$file"
+        else
+            kept_sum=$sum kept=$file
+        fi
     done
 [ -f "$LICENSES/common-licenses/LGPL-3" ] || { echo "bundle.sh: Qt's LGPL-3 text is missing" >&2; exit 1; }
 if [ -f "$ROOT/LICENSE" ]; then

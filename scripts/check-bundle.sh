@@ -5,13 +5,18 @@
 #   files the running program maps show no Qt library or plugin, and none
 #   of the bundled libraries, taken from the system;
 # - in a mount namespace where the system's Qt libraries, its plugin folder
-#   and its Nimbus Sans are hidden, --version works without a display; under
-#   Xvfb the program opens a save named on its command line, draws with the
-#   bundled font, and Save File writes the edit with its backup; and on a
-#   Wayland compositor (weston) the window comes up through the bundled
-#   Wayland plugins;
+#   and its Nimbus Sans are hidden, and libSM, libICE, libuuid and
+#   libgpg-error are gone as on a desktop without them, --version works
+#   without a display; under Xvfb the program opens a save named on its
+#   command line, draws with the bundled font, and Save File writes the
+#   edit with its backup; and on a Wayland compositor (weston) the window
+#   comes up through the bundled Wayland plugins;
 # - install.sh, then install.sh --uninstall, leave a HOME as it was, and the
-#   menu entry it installs passes desktop-file-validate.
+#   menu entry it installs passes desktop-file-validate; where libOpenGL or
+#   libX11-xcb is gone, install.sh names the missing library and its
+#   packages, and leaves HOME as it was;
+# - the folder leaves to the system only libraries that install.sh knows
+#   the packages of, and holds one copy of each licence text.
 #
 #   ./scripts/check-bundle.sh [BUILD_DIR]
 set -euo pipefail
@@ -20,6 +25,10 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/tests/e2e/save_fixture.sh"
 
 APP_ID=io.github.pilotedit.pilotedit
+# Libraries a desktop may lack, which the folder carries: the X11 plugin's
+# session management (libSM, libICE and libSM's libuuid) and libgcrypt's
+# libgpg-error, which Debian 13 no longer installs everywhere.
+MAY_LACK=(libSM.so.6 libICE.so.6 libuuid.so.1 libgpg-error.so.0)
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -43,6 +52,39 @@ start_xvfb() {
     XVFB_PID=$!
     wait_for test -s "$number_file" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
     export DISPLAY=:$(cat "$number_file")
+}
+
+# Takes the system's copies of the libraries named out of this mount
+# namespace, as on a system without their packages: the folder holding
+# each gets an overlay with whiteouts in place of the soname and its file.
+remove_system_libraries() { # soname...
+    local tmp name found file dir out
+    tmp=$(mktemp -d "$SCRATCH/removed.XXXXXX")
+    mount -t tmpfs tmpfs "$tmp"
+    local -A dirs=()
+    for name in "$@"; do
+        for found in "/usr/lib/x86_64-linux-gnu/$name" "/lib/x86_64-linux-gnu/$name" \
+            $(ldconfig -p | awk -v name="$name" '$1 == name && /x86-64/ { print $NF }'); do
+            [ -e "$found" ] || continue
+            for file in "$found" "$(readlink -f "$found")"; do
+                dir=$(readlink -f "$(dirname "$file")")
+                mkdir -p "$tmp/upper$dir" "$tmp/work$dir"
+                [ -e "$tmp/upper$dir/$(basename "$file")" ] || mknod "$tmp/upper$dir/$(basename "$file")" c 0 0
+                dirs[$dir]=1
+            done
+        done
+    done
+    for dir in "${!dirs[@]}"; do
+        mount -t overlay overlay -o "lowerdir=$dir,upperdir=$tmp/upper$dir,workdir=$tmp/work$dir" "$dir"
+    done
+    # Control: the loader, asked for each, finds nothing.
+    for name in "$@"; do
+        out=$(env -u LD_LIBRARY_PATH LD_PRELOAD="$name" /usr/bin/true 2>&1)
+        case $out in
+        *"cannot open shared object file"*) ;;
+        *) fail "the system's $name is still there" ;;
+        esac
+    done
 }
 
 window_of() { # pid
@@ -105,9 +147,14 @@ check_loaded_from_bundle() {
 }
 
 # In a mount namespace (unshare -m) that hides the system's Qt and Nimbus
-# Sans: the program as a player on another distribution would run it.
+# Sans, without the libraries a desktop may lack: the program as a player
+# on another distribution would run it.
 check_with_system_qt_hidden() {
     local empty_file=$SCRATCH/empty empty_dir=$SCRATCH/empty.d file dir
+    # Xvfb needs libgpg-error itself. The overlays go first: they would
+    # show again the files hidden below.
+    start_xvfb
+    remove_system_libraries "${MAY_LACK[@]}"
     : >"$empty_file"
     mkdir -p "$empty_dir"
     for file in /usr/lib/*/libQt6*.so*; do
@@ -136,6 +183,7 @@ check_with_system_qt_hidden() {
 
     check_edit_and_save
     check_wayland
+    kill "$XVFB_PID" 2>/dev/null || true
 }
 
 # Under Xvfb: open a save named on the command line, take the next rank,
@@ -145,18 +193,21 @@ check_edit_and_save() {
     mkdir -p "$saves"
     make_save "$saves/PILOT.IFF"
     cp "$saves/PILOT.IFF" "$SCRATCH/original.iff"
-    start_xvfb
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$BIN" "$saves/PILOT.IFF" >"$SCRATCH/x11.log" 2>&1 &
     pid=$!
     if ! wait_for window_shown "$pid"; then
-        fail "no window without the system's Qt: $(cat "$SCRATCH/x11.log")"
-        kill "$pid" "$XVFB_PID" 2>/dev/null || true
+        fail "no window without the system's Qt and ${MAY_LACK[*]}: $(cat "$SCRATCH/x11.log")"
+        kill "$pid" 2>/dev/null || true
         return
     fi
     main=$(window_of "$pid")
     sleep 0.5
     grep -qF "$DIR/share/pilotedit/fonts/NimbusSans-Regular.otf" "/proc/$pid/maps" ||
         fail "the window does not draw with the bundled Nimbus Sans"
+    local name
+    for name in "${MAY_LACK[@]}"; do
+        grep -qF "$(readlink -f "$DIR/lib/$name")" "/proc/$pid/maps" || fail "the window runs without loading $name"
+    done
     xdotool windowfocus --sync "$main"
     sleep 0.3
     edit_by_keyboard
@@ -175,7 +226,6 @@ check_edit_and_save() {
     status=0
     wait "$pid" || status=$?
     [ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$SCRATCH/x11.log")"
-    kill "$XVFB_PID" 2>/dev/null || true
 }
 
 # On weston: the window's surface gets a buffer, drawn through the bundled
@@ -206,6 +256,10 @@ check_wayland() {
     wait "$pid" "$weston" 2>/dev/null || true
 }
 
+snapshot() { # folder: its files, their kinds, modes and contents
+    (cd "$1" && find . -printf '%p %y %m\n' | sort && find . -type f -exec md5sum {} + | sort)
+}
+
 # install.sh adds the menu entry and icons to a HOME that has other
 # programs' entries and icons; --uninstall takes exactly those away again.
 check_install_script() {
@@ -215,11 +269,8 @@ check_install_script() {
     mkdir -p "$data/applications" "$data/icons/hicolor/32x32/apps"
     printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other\n' >"$data/applications/other.desktop"
     cp "$DIR/share/icons/hicolor/32x32/apps/$APP_ID.png" "$data/icons/hicolor/32x32/apps/other.png"
-    snapshot() {
-        (cd "$home" && find . -printf '%p %y %m\n' | sort && find . -type f -exec md5sum {} + | sort)
-    }
     local before
-    before=$(snapshot)
+    before=$(snapshot "$home")
 
     env -u XDG_DATA_HOME HOME="$home" "$DIR/install.sh" >"$SCRATCH/install.log" 2>&1 ||
         fail "install.sh: $(cat "$SCRATCH/install.log")"
@@ -240,9 +291,98 @@ check_install_script() {
     env -u XDG_DATA_HOME HOME="$home" "$DIR/install.sh" --uninstall >>"$SCRATCH/install.log" 2>&1 ||
         fail "install.sh --uninstall: $(cat "$SCRATCH/install.log")"
     local after
-    after=$(snapshot)
+    after=$(snapshot "$home")
     [ "$before" = "$after" ] || fail "install.sh --uninstall left HOME changed: $(diff <(echo "$before") <(echo "$after"))"
 }
+
+# install.sh, in a mount namespace without the library named, fails, says
+# each line given, and leaves a HOME with other programs' entries as it was.
+check_install_refused() { # soname line...
+    local name=$1 home=$SCRATCH/refused-home out status=0 before line
+    shift
+    rm -rf "$home"
+    mkdir -p "$home/.local/share/applications"
+    printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other\n' >"$home/.local/share/applications/other.desktop"
+    before=$(snapshot "$home")
+    out=$(unshare -m "$0" --without "$SCRATCH" "$name" -- \
+        env -u XDG_DATA_HOME HOME="$home" "$DIR/install.sh" 2>&1) || status=$?
+    [ "$status" != 0 ] || fail "install.sh installed without $name: $out"
+    for line in "$@"; do
+        grep -qxF -- "$line" <<<"$out" || fail "install.sh without $name does not say '$line': $out"
+    done
+    [ "$(snapshot "$home")" = "$before" ] || fail "install.sh without $name changed HOME: $(find "$home")"
+}
+
+# Without libOpenGL, which Qt's GUI library needs, the program cannot
+# start: install.sh passes on the loader's message and names the package.
+# Without libX11-xcb --version still works, but the X11 plugin cannot load.
+check_install_without_libraries() {
+    local message
+    if message=$(unshare -m "$0" --without "$SCRATCH" libOpenGL.so.0 -- \
+        env -u DISPLAY -u WAYLAND_DISPLAY "$BIN" --version 2>&1); then
+        fail "--version works without libOpenGL.so.0"
+    fi
+    case $message in
+    *"libOpenGL.so.0: cannot open shared object file"*) ;;
+    *) fail "without libOpenGL.so.0 the loader says: $message" ;;
+    esac
+    check_install_refused libOpenGL.so.0 "    $message" \
+        "    libOpenGL.so.0: Debian/Ubuntu libopengl0, Fedora libglvnd-opengl, Arch libglvnd"
+
+    unshare -m "$0" --without "$SCRATCH" libX11-xcb.so.1 -- env -u DISPLAY -u WAYLAND_DISPLAY "$BIN" --version \
+        >/dev/null 2>&1 || fail "--version needs libX11-xcb.so.1: the plugin check is not what install.sh relies on"
+    check_install_refused libX11-xcb.so.1 "    libX11-xcb.so.1 => not found" \
+        "    libX11-xcb.so.1: Debian/Ubuntu libx11-xcb1, Fedora libX11-xcb, Arch libx11"
+}
+
+# Each library that a bundled file needs and the folder lacks is one
+# install.sh can name the packages of.
+check_system_libraries_known() {
+    local known name
+    known=$(sed -n "/^PACKAGES='/,/^'/p" "$DIR/install.sh" | awk 'NF == 4 { print $1 }')
+    [ -n "$known" ] || fail "install.sh lists no packages"
+    while IFS= read -r name; do
+        [ -e "$DIR/lib/$name" ] || grep -qxF "$name" <<<"$known" ||
+            fail "the folder leaves $name to the system, and install.sh cannot name its package"
+    done < <({ readelf -d "$DIR/bin/pilotedit" && find "$DIR/lib" "$DIR/plugins" -type f -exec readelf -d {} +; } |
+        sed -n 's/.*Shared library: \[\(.*\)\]$/\1/p' | sort -u)
+}
+
+# share/licenses holds each text once, the further copies as links that
+# stay inside it, and a notice for every package a bundled file comes from.
+check_licenses() {
+    local licenses=$DIR/share/licenses real link target file package copies
+    real=$(readlink -f "$licenses")
+    copies=$(cd "$licenses" && find . -type f -exec sha256sum {} + | sort | uniq -w64 -D)
+    [ -z "$copies" ] || fail "licence texts stored more than once: $copies"
+    while IFS= read -r -d '' link; do
+        target=$(readlink -f "$link")
+        case $target in "$real"/*) [ -f "$target" ] || fail "$link points at nothing" ;;
+        *) fail "$link points outside the folder: $target" ;; esac
+    done < <(find "$licenses" -type l -print0)
+    while IFS= read -r file; do
+        # dpkg knows each file under /lib or /usr/lib, and fails for the other.
+        package=$({ dpkg-query -S "/usr${file#/usr}" "${file#/usr}" 2>/dev/null || true; } | head -n 1 | cut -d: -f1)
+        if [ -z "$package" ]; then
+            fail "no Debian package owns the bundled $file"
+        elif [ ! -f "$licenses/$package/copyright" ]; then
+            fail "no notice for $package, which $file comes from"
+        fi
+    done <"$BUILD/bundle-sources.txt"
+}
+
+if [ "${1:-}" = --without ]; then
+    # The command after "--", in this mount namespace without the libraries
+    # named before it.
+    SCRATCH=$2
+    shift 2
+    names=()
+    while [ "$1" != -- ]; do names+=("$1"); shift; done
+    shift
+    remove_system_libraries "${names[@]}"
+    [ "$failures" = 0 ] || exit 1
+    exec "$@"
+fi
 
 if [ "${1:-}" = --hidden ]; then
     # The part inside the mount namespace, called by the part below.
@@ -272,16 +412,24 @@ tar -C "$SCRATCH/un packed" -xzf "$ARCHIVE"
 DIR=$SCRATCH/un\ packed/$NAME
 BIN=$DIR/bin/pilotedit
 
-for lib in libc.so.6 libstdc++.so.6 libGL.so.1 libEGL.so.1 libX11.so.6 libxcb.so.1 libfontconfig.so.1 libfreetype.so.6; do
+for lib in libc.so.6 libstdc++.so.6 libOpenGL.so.0 libGL.so.1 libGLX.so.0 libEGL.so.1 libGLdispatch.so.0 \
+    libX11.so.6 libX11-xcb.so.1 libxcb.so.1 libwayland-client.so.0 libfontconfig.so.1 libfreetype.so.6 \
+    libharfbuzz.so.0; do
     [ ! -e "$DIR/lib/$lib" ] || fail "the bundle carries $lib, which must come from the system"
+done
+for lib in "${MAY_LACK[@]}"; do
+    [ -e "$DIR/lib/$lib" ] || fail "the bundle lacks $lib, which a desktop may not have"
 done
 for file in share/licenses/common-licenses/LGPL-3 share/licenses/libqt6core6/copyright \
     share/licenses/fonts-urw-base35/copyright "share/metainfo/$APP_ID.metainfo.xml"; do
     [ -f "$DIR/$file" ] || fail "the bundle lacks $file"
 done
 
+check_system_libraries_known
+check_licenses
 check_loaded_from_bundle
 check_install_script
+check_install_without_libraries
 unshare -m "$0" --hidden "$BUILD" "$DIR" "$SCRATCH" "$VERSION" || failures=$((failures + 1))
 
 if [ "$failures" -ne 0 ]; then

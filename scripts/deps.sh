@@ -70,6 +70,25 @@ TEST_PACKAGES=(doctest-dev exfatprogs exfat-fuse)
 # Wayland plugin for the Wayland smoke test.
 DESKTOP_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox dbus weston qt6-wayland)
 
+# Makes the locales named (de_DE.UTF-8 ...) where they are missing: Wine
+# takes a program's user locale and its file names' encoding from them.
+ensure_locales() {
+    local missing=() name
+    for name in "$@"; do
+        locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}" || missing+=("$name")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    ensure_packages locales
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    for name in "${missing[@]}"; do
+        "${sudo[@]}" sed -i "s/^# *\($name .*\)/\1/" /etc/locale.gen
+        grep -q "^$name " /etc/locale.gen \
+            || echo "$name UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    done
+    "${sudo[@]}" locale-gen >/dev/null
+}
+
 # Configures the tree in $1, once, with the extra CMake arguments given
 # after it.
 configure_tree() {

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds pilotedit and its tests and runs the
-# unit, window and end-to-end suites. The long gates are in
-# scripts/check-all.sh.
+# unit, window and end-to-end suites, of the Linux program and of the
+# Windows one (under Wine). The long gates are in scripts/check-all.sh.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
+    "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+# A German user locale for the Windows program's locale test.
+ensure_locales de_DE.UTF-8
 
 build_tree "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$ROOT/build" --output-on-failure -j2
+
+# The Windows program, cross-built with mingw-w64, and its suites under
+# Wine: the codec, file and form suites, and the real pilotedit.exe on a
+# private X server with openbox.
+build_tree "$ROOT/build-win" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake"
+ctest --test-dir "$ROOT/build-win" --output-on-failure -j2

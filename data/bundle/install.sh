@@ -2,7 +2,8 @@
 # Adds pilotedit from this folder to your desktop's menu, for you alone:
 # a menu entry in ~/.local/share/applications and the icon in
 # ~/.local/share/icons, pointing at this folder. Nothing is installed
-# system-wide and no root is needed.
+# system-wide and no root is needed. It first makes sure the program can
+# start here, and otherwise names the packages it lacks and adds nothing.
 #
 #   ./install.sh               add the menu entry and the icon
 #   ./install.sh --uninstall   remove exactly those files again
@@ -16,6 +17,29 @@ DATA=${XDG_DATA_HOME:-$HOME/.local/share}
 ENTRY=$DATA/applications/$APP_ID.desktop
 SIZES=(32 64 128 256)
 BIN=$HERE/bin/pilotedit
+LOADER=/lib64/ld-linux-x86-64.so.2
+
+# The libraries this folder takes from the system (cmake/Bundle.cmake),
+# each with the package that provides it on Debian and Ubuntu, Fedora, Arch.
+PACKAGES='
+ld-linux-x86-64.so.2 libc6 glibc glibc
+libc.so.6 libc6 glibc glibc
+libm.so.6 libc6 glibc glibc
+libstdc++.so.6 libstdc++6 libstdc++ gcc-libs
+libgcc_s.so.1 libgcc-s1 libgcc gcc-libs
+libOpenGL.so.0 libopengl0 libglvnd-opengl libglvnd
+libGLX.so.0 libglx0 libglvnd-glx libglvnd
+libEGL.so.1 libegl1 libglvnd-egl libglvnd
+libGLdispatch.so.0 libglvnd0 libglvnd libglvnd
+libX11.so.6 libx11-6 libX11 libx11
+libX11-xcb.so.1 libx11-xcb1 libX11-xcb libx11
+libxcb.so.1 libxcb1 libxcb libxcb
+libwayland-client.so.0 libwayland-client0 libwayland-client wayland
+libfontconfig.so.1 libfontconfig1 fontconfig fontconfig
+libfreetype.so.6 libfreetype6 freetype freetype2
+libharfbuzz.so.0 libharfbuzz0b harfbuzz harfbuzz
+libz.so.1 zlib1g zlib-ng-compat zlib
+'
 
 icon_path() { # size [root]
     echo "${2:-$DATA}/icons/hicolor/$1x$1/apps/$APP_ID.png"
@@ -68,8 +92,51 @@ uninstall() {
     done
 }
 
+# What the loader says of the program and of its X11 plugin, which Qt
+# falls back to on every desktop and which --version does not load.
+# LD_TRACE_LOADED_OBJECTS, unlike --list, goes on past a missing library.
+loader_lists() {
+    LD_TRACE_LOADED_OBJECTS=1 "$LOADER" "$BIN" 2>&1 || true
+    # LD_LIBRARY_PATH relative, so that no colon in the folder's path splits it.
+    (cd "$HERE" && LD_TRACE_LOADED_OBJECTS=1 LD_LIBRARY_PATH=lib "$LOADER" plugins/platforms/libqxcb.so 2>&1) || true
+}
+
+# A menu entry for a program that cannot start would do nothing, without
+# a word: --version, which needs no display, has to work first, and the
+# X11 plugin has to find its libraries.
+check_starts() {
+    local message missing name line debian fedora arch
+    if message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$BIN" --version 2>&1); then
+        message=$(loader_lists | grep -E 'not found|error while loading' || true)
+        [ -n "$message" ] || return 0
+    fi
+    # Every library the loader cannot find, not just the first it stopped at.
+    missing=$({ printf '%s\n' "$message"; loader_lists; } |
+        sed -nE 's/^\s*(\S+) => not found$/\1/p
+                 s/.*error while loading shared libraries: ([^:]+):.*/\1/p' | sort -u)
+    {
+        echo "install.sh: pilotedit cannot start on this system, so nothing was installed:"
+        sed -E 's/^\s*/    /' <<<"$message"
+        if [ -n "$missing" ]; then
+            echo "Missing libraries, and the package that provides each:"
+            while IFS= read -r name; do
+                line=$(awk -v name="$name" '$1 == name' <<<"$PACKAGES")
+                if [ -n "$line" ]; then
+                    read -r _ debian fedora arch <<<"$line"
+                    echo "    $name: Debian/Ubuntu $debian, Fedora $fedora, Arch $arch"
+                else
+                    echo "    $name: part of this folder; unpack the archive again"
+                fi
+            done <<<"$missing"
+            echo "Install those packages, then run install.sh again."
+        fi
+    } >&2
+    exit 1
+}
+
 install_entry() {
     [ -x "$BIN" ] || { echo "install.sh: $BIN is missing" >&2; exit 1; }
+    check_starts
     local size icon
     for size in "${SIZES[@]}"; do
         icon=$(icon_path "$size")

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Startup benchmark of the Windows program under Wine: on a private Xvfb
+# display, the time from starting the process until its window is mapped,
+# for pilotedit.exe and for a bare Win32 window of the same size with one
+# label (bench/bare_window_win32.cpp), built the same way. Runs alternate
+# between the two; prints the medians and the ratio pilotedit / bare.
+#
+#   bench/startup-windows.sh [RUNS]     (default 21 runs of each)
+#
+# Builds a Release tree in build-windows-bench/ first, and starts Wine's
+# server once so that every run finds it up, as a desktop's would be.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/scripts/deps.sh"
+RUNS=${1:-21}
+SETTLE=${SETTLE:-0.3}   # seconds a window stays up after it is mapped
+BUILD=$ROOT/build-windows-bench
+ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}" wine wine64 xvfb xauth x11-utils
+build_tree "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DPILOTEDIT_BUILD_TESTS=OFF -DPILOTEDIT_BUILD_BENCH=ON
+PILOTEDIT=$BUILD/src/winapp/pilotedit.exe
+BARE=$BUILD/bench/bare_window_win32.exe
+
+WORK=$(mktemp -d)
+XVFB_PID=
+XEV_PID=
+cleanup() {
+    wine_prefix_down "$BUILD/wine-prefix" 2>/dev/null
+    [ -n "$XEV_PID" ] && kill "$XEV_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+DISPLAY_NUMBER=90
+while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || [ -e "/tmp/.X$DISPLAY_NUMBER-lock" ]; do
+    DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
+done
+export DISPLAY=:$DISPLAY_NUMBER
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+
+# Wine's server and desktop process start on this display, once; a server
+# left from a run on another display is ended first.
+. "$ROOT/scripts/wine-prefix.sh"
+wine_prefix_down "$BUILD/wine-prefix" 2>/dev/null || true
+wine_prefix_up "$BUILD/wine-prefix" || exit 1
+
+mkfifo "$WORK/events"
+xev -root -event substructure >"$WORK/events" 2>/dev/null &
+XEV_PID=$!
+exec 3<"$WORK/events"
+sleep 0.3
+
+drain_events() {
+    local line
+    while IFS= read -r -t 0.05 line <&3; do :; done || true
+}
+
+# run_once OUT_PREFIX PROGRAM ARGS...: the milliseconds from the start to
+# the first window of at least 100 x 100 pixels that maps (Wine also maps
+# small helper windows), in OUT_PREFIX.ms, and that window's size in
+# OUT_PREFIX.size.
+run_once() {
+    local prefix=$1
+    shift
+    drain_events
+    local start=$EPOCHREALTIME
+    wine "$@" >/dev/null 2>"$prefix.err" &
+    local pid=$!
+    local line window= size=
+    while IFS= read -r -t 30 line <&3; do
+        if [[ $line == MapNotify* ]]; then
+            IFS= read -r -t 5 line <&3
+            window=$(sed -n 's/.* window \(0x[0-9a-f]*\),.*/\1/p' <<<"$line")
+            size=$(xwininfo -id "$window" 2>/dev/null \
+                | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+            read -r w h <<<"$size"
+            [ "${w:-0}" -ge 100 ] && [ "${h:-0}" -ge 100 ] && break
+            window=
+        fi
+    done
+    local mapped=$EPOCHREALTIME
+    if [ -z "$window" ]; then
+        echo "no window mapped for: $*" >&2
+        cat "$prefix.err" >&2
+        exit 1
+    fi
+    sleep "$SETTLE"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "$size" >"$prefix.size"
+    awk -v a="$start" -v b="$mapped" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >"$prefix.ms"
+}
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2];
+                                       else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# A first start of each warms the caches and tells pilotedit's size.
+run_once "$WORK/warm-pilotedit" "$PILOTEDIT"
+read -r WIDTH HEIGHT <"$WORK/warm-pilotedit.size"
+run_once "$WORK/warm-bare" "$BARE" "$WIDTH" "$HEIGHT"
+
+for i in $(seq "$RUNS"); do
+    if [ $((i % 2)) -eq 1 ]; then
+        run_once "$WORK/bare-$i" "$BARE" "$WIDTH" "$HEIGHT"
+        run_once "$WORK/pilotedit-$i" "$PILOTEDIT"
+    else
+        run_once "$WORK/pilotedit-$i" "$PILOTEDIT"
+        run_once "$WORK/bare-$i" "$BARE" "$WIDTH" "$HEIGHT"
+    fi
+done
+
+bare_ms=$(cat "$WORK"/bare-*.ms | median)
+pilotedit_ms=$(cat "$WORK"/pilotedit-*.ms | median)
+read -r bare_w bare_h <"$WORK/bare-1.size"
+echo "Windows program under Wine, $RUNS runs each (medians), window ${WIDTH}x${HEIGHT}:"
+printf '  %-34s %8s ms\n' "bare Win32 window, one label" "$bare_ms" \
+    "pilotedit.exe" "$pilotedit_ms"
+awk -v p="$pilotedit_ms" -v b="$bare_ms" 'BEGIN { printf "  time ratio pilotedit / bare: %.2f\n", p / b }'
+[ "$bare_w $bare_h" = "$WIDTH $HEIGHT" ] || echo "  (the bare window mapped at ${bare_w}x${bare_h})"

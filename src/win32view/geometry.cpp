@@ -1,0 +1,137 @@
+#include "win32view/geometry.h"
+
+#include <algorithm>
+
+namespace pilotedit::win32view {
+
+using form::ControlId;
+using form::ControlKind;
+
+int scaledPixels(int pixelsAt96, int dpi)
+{
+    return form::twipsToPixels(pixelsAt96 * form::kTwipsPerPixel, dpi);
+}
+
+int clientWidth(int dpi)
+{
+    return form::twipsToPixels(form::kClientWidthTwips, dpi);
+}
+
+int clientHeight(int dpi)
+{
+    return form::twipsToPixels(form::kClientHeightTwips, dpi);
+}
+
+int frameWidth(int dpi)
+{
+    return form::twipsToPixels(form::kFrameTwips, dpi);
+}
+
+int ringEdge(int ring, int dpi)
+{
+    return form::twipsToPixels(ring * form::kTwipsPerPixel, dpi);
+}
+
+bool usesLargeArt(int dpi)
+{
+    return dpi * 2 >= 96 * 3;
+}
+
+PixelBox controlBox(ControlId id, int dpi, int bannerWidthAt96, int bannerHeightAt96)
+{
+    const form::TwipsBox& box = form::spec(id).box;
+    PixelBox pixels{form::twipsToPixels(box.left, dpi), form::twipsToPixels(box.top, dpi),
+                    form::twipsToPixels(box.width, dpi), form::twipsToPixels(box.height, dpi)};
+    if (form::spec(id).kind == ControlKind::Image) {
+        pixels.width = scaledPixels(bannerWidthAt96, dpi);
+        pixels.height = scaledPixels(bannerHeightAt96, dpi);
+    }
+    return pixels;
+}
+
+namespace {
+
+bool isField(ControlKind kind)
+{
+    return kind == ControlKind::ComboBox || kind == ControlKind::TextBox
+        || kind == ControlKind::OptionButton;
+}
+
+// A caption that names a field (as opposed to a label that names a label).
+bool namesField(const form::ControlSpec& label)
+{
+    return label.kind == ControlKind::Label && isField(form::spec(label.labelledBy).kind);
+}
+
+bool overlap(const PixelBox& a, const PixelBox& b)
+{
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
+} // namespace
+
+std::array<ControlId, form::kControlCount> creationOrder()
+{
+    std::array<ControlId, form::kControlCount> order{};
+    std::size_t next = 0;
+    for (const form::ControlSpec& control : form::layoutTable()) {
+        if (namesField(control))
+            continue;
+        // The first control of the pair brings the pair's caption.
+        for (const form::ControlSpec& label : form::layoutTable()) {
+            if (namesField(label) && label.labelledBy == control.id)
+                order[next++] = label.id;
+        }
+        order[next++] = control.id;
+    }
+    return order;
+}
+
+PixelBox windowBox(ControlId id, int dpi, int bannerWidthAt96, int bannerHeightAt96)
+{
+    PixelBox own = controlBox(id, dpi, bannerWidthAt96, bannerHeightAt96);
+    for (const form::ControlSpec& other : form::layoutTable()) {
+        if (other.stackFromFront >= form::spec(id).stackFromFront)
+            continue;
+        const PixelBox front = controlBox(other.id, dpi, bannerWidthAt96, bannerHeightAt96);
+        if (!overlap(own, front))
+            continue;
+        int left = own.left;
+        int top = own.top;
+        int right = own.right();
+        int bottom = own.bottom();
+        if (front.top <= top && front.bottom() >= bottom) {
+            if (front.left > left)
+                right = std::min(right, front.left);
+            else if (front.right() < right)
+                left = std::max(left, front.right());
+        } else if (front.left <= left && front.right() >= right) {
+            if (front.top > top)
+                bottom = std::min(bottom, front.top);
+            else if (front.bottom() < bottom)
+                top = std::max(top, front.bottom());
+        }
+        own = {left, top, right - left, bottom - top};
+    }
+    return own;
+}
+
+std::vector<PixelBox> coveredParts(ControlId id, int dpi, int bannerWidthAt96, int bannerHeightAt96)
+{
+    const PixelBox own = windowBox(id, dpi, bannerWidthAt96, bannerHeightAt96);
+    std::vector<PixelBox> parts;
+    for (const form::ControlSpec& other : form::layoutTable()) {
+        if (other.stackFromFront >= form::spec(id).stackFromFront)
+            continue;
+        const PixelBox box = controlBox(other.id, dpi, bannerWidthAt96, bannerHeightAt96);
+        if (!overlap(own, box))
+            continue;
+        const int left = std::max(own.left, box.left);
+        const int top = std::max(own.top, box.top);
+        parts.push_back({left - own.left, top - own.top, std::min(own.right(), box.right()) - left,
+                         std::min(own.bottom(), box.bottom()) - top});
+    }
+    return parts;
+}
+
+} // namespace pilotedit::win32view

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "files/path.h"
+#include "form/form_host.h"
+
+namespace pilotedit::win32view {
+
+// The open dialog's filter from the form's "description|pattern|..."
+// text: each part ended by a NUL, the list by a second one.
+std::wstring dialogFilter(const std::string& filter);
+
+// The system's open dialog, modal to `owner`: the chosen file, or nothing
+// when the player cancelled (or the dialog could not open).
+std::optional<files::Path> askForFileToOpen(HWND owner, const form::OpenRequest& request);
+
+} // namespace pilotedit::win32view

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The Windows program's command line with no window: --version and --help
+# on standard output with status 0, and the refusals on standard error
+# with status 1, as the Linux program answers.
+#
+#   run_command_line.sh PILOTEDIT.exe VERSION
+set -uo pipefail
+# "-?" is an argument here, not a pattern.
+set -f
+
+EXE=$1
+VERSION=$2
+RUN=$(cd "$(dirname "$0")/../.." && pwd)/scripts/wine-run.sh
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit 77; }
+
+failures=0
+# ARGUMENTS | STATUS | STREAM | A LINE THE STREAM MUST HOLD
+while IFS='|' read -r arguments status stream line; do
+    # shellcheck disable=SC2086 # the arguments are words
+    "$RUN" "$EXE" $arguments </dev/null >"$WORK/stdout" 2>"$WORK/stderr"
+    got=$?
+    other=stderr
+    [ "$stream" = stderr ] && other=stdout
+    if [ "$got" != "$status" ]; then
+        echo "FAIL: '$arguments': status $got, expected $status"
+        failures=$((failures + 1))
+    elif ! tr -d '\r' <"$WORK/$stream" | grep -qxF -- "$line"; then
+        echo "FAIL: '$arguments': $stream has no line '$line':"
+        cat "$WORK/$stream"
+        failures=$((failures + 1))
+    elif [ -s "$WORK/$other" ]; then
+        echo "FAIL: '$arguments': $other is not empty:"
+        cat "$WORK/$other"
+        failures=$((failures + 1))
+    fi
+done <<EOF
+--version|0|stdout|pilotedit $VERSION
+-version|0|stdout|pilotedit $VERSION
+-v|0|stdout|pilotedit $VERSION
+--help|0|stdout|  FILE            The save to open at start, as if chosen with Open File.
+-?|0|stdout|  -v, --version   Displays version information.
+--help --bogus|1|stderr|pilotedit: Unknown option 'bogus'.
+a.iff b.iff|1|stderr|pilotedit: only one FILE can be opened
+a.iff b.iff|1|stderr|Try 'pilotedit --help'.
