@@ -1,11 +1,11 @@
-// An empty Qt Widgets window: the least any Qt desktop program pays to
-// start. bench/startup.sh compares pilotedit with it.
+// A bare Qt Widgets window: the least a Qt desktop program pays to start.
 //
 //   bare_window WIDTH HEIGHT [TEXT]
 //
 // With TEXT the window shows that one line in a label: the floor for any
 // window with text, which pays for the font machinery (fontconfig, the
-// font database, FreeType, HarfBuzz) that an empty window never touches.
+// font database, FreeType, HarfBuzz), and the yardstick bench/startup.sh
+// measures pilotedit against. Without, the window is empty.
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>

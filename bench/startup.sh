@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Startup benchmark: under a private Xvfb display, the time from process
-# start until the window is mapped (visible) and the peak resident memory,
-# for pilotedit and for a bare Qt Widgets window of the same size
-# (bench/bare_window.cpp). Runs alternate between the two; prints the
-# medians and the ratio pilotedit / bare window. A third series, the bare
-# window with one line of text, shows what the font machinery alone costs.
+# start until the window is mapped (visible) and the peak resident memory
+# (VmHWM), for pilotedit and for its yardstick, a bare Qt Widgets window of
+# the same size showing one line of text in a label (bench/bare_window.cpp).
+# Prints the medians and pilotedit's ratios to the yardstick. A third
+# series, the same window empty, shows what a line of text alone costs.
 #
 #   bench/startup.sh [RUNS]     (default 21 runs of each)
 #
-# Builds a Release tree in build-bench/ first. Tools: Xvfb, xev (window
-# mapped events), xwininfo and /usr/bin/time -v (peak RSS).
+# Builds a Release tree in build-bench/ first; PILOTEDIT=path measures
+# another build of the program instead. Tools: Xvfb, xev (window mapped
+# events), xwininfo and /usr/bin/time -v (peak RSS).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
@@ -26,8 +27,9 @@ if [ ! -x "$BUILD/bench/bare_window" ]; then
     cmake "$BUILD" -DPILOTEDIT_BUILD_BENCH=ON >/dev/null
     cmake --build "$BUILD" -j2
 fi
-PILOTEDIT=$BUILD/src/app/pilotedit
+PILOTEDIT=${PILOTEDIT:-$BUILD/src/app/pilotedit}
 BARE=$BUILD/bench/bare_window
+LABEL="Current File:"
 
 WORK=$(mktemp -d)
 XVFB_PID=
@@ -113,39 +115,55 @@ median() {
 }
 
 # A first start of each warms the caches (fonts, libraries) and tells the
-# size of pilotedit's window, which the bare window then copies.
+# size of pilotedit's window, which the bare windows then copy.
 run_once "$WORK/warm-pilotedit" "$PILOTEDIT"
 read -r WIDTH HEIGHT <"$WORK/warm-pilotedit.size"
-run_once "$WORK/warm-bare" "$BARE" "$WIDTH" "$HEIGHT"
-run_once "$WORK/warm-text" "$BARE" "$WIDTH" "$HEIGHT" "Current File:"
+run_once "$WORK/warm-label" "$BARE" "$WIDTH" "$HEIGHT" "$LABEL"
+run_once "$WORK/warm-empty" "$BARE" "$WIDTH" "$HEIGHT"
 
-# Alternating, and in turn which goes first, so that a drift in the load
-# of the machine falls on both alike.
+run_series() {
+    case $1 in
+    pilotedit) run_once "$WORK/pilotedit-$2" "$PILOTEDIT" ;;
+    label) run_once "$WORK/label-$2" "$BARE" "$WIDTH" "$HEIGHT" "$LABEL" ;;
+    empty) run_once "$WORK/empty-$2" "$BARE" "$WIDTH" "$HEIGHT" ;;
+    esac
+}
+
+# In turns, and each in every place of the turn, so that a drift in the
+# load of the machine, or what the run before leaves behind, falls on all
+# alike.
+ORDERS=("label pilotedit empty" "pilotedit empty label" "empty label pilotedit")
 for i in $(seq "$RUNS"); do
-    if [ $((i % 2)) -eq 1 ]; then
-        run_once "$WORK/bare-$i" "$BARE" "$WIDTH" "$HEIGHT"
-        run_once "$WORK/pilotedit-$i" "$PILOTEDIT"
-    else
-        run_once "$WORK/pilotedit-$i" "$PILOTEDIT"
-        run_once "$WORK/bare-$i" "$BARE" "$WIDTH" "$HEIGHT"
-    fi
-    run_once "$WORK/text-$i" "$BARE" "$WIDTH" "$HEIGHT" "Current File:"
+    for series in ${ORDERS[$((i % 3))]}; do
+        run_series "$series" "$i"
+    done
 done
 
 collect() { cat "$WORK"/"$1"-[0-9]*."$2" | median; }
-BARE_MS=$(collect bare ms)
-APP_MS=$(collect pilotedit ms)
-BARE_KB=$(collect bare kb)
-APP_KB=$(collect pilotedit kb)
-TEXT_MS=$(collect text ms)
-TEXT_KB=$(collect text kb)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+LABEL_MS=$(collect label ms)
+LABEL_KB=$(collect label kb)
+APP_MS=$(collect pilotedit ms)
+APP_KB=$(collect pilotedit kb)
+EMPTY_MS=$(collect empty ms)
+EMPTY_KB=$(collect empty kb)
 
-echo "Startup benchmark: $RUNS alternating runs each, window ${WIDTH}x${HEIGHT}, Xvfb, Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
-printf '%-26s %14s %16s %8s %8s\n' "" "median start" "median peak RSS" "time" "memory"
-row() { printf '%-26s %11s ms %13s kB %8s %8s\n' "$1" "$2" "$3" \
-            "$(ratio "$2" "$BARE_MS")" "$(ratio "$3" "$BARE_KB")"; }
-row "bare window" "$BARE_MS" "$BARE_KB"
+echo "Startup benchmark: $RUNS runs of each in turns, window ${WIDTH}x${HEIGHT}, Xvfb, Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
+printf '%-30s %14s %16s\n' "" "median start" "median peak RSS"
+row() { printf '%-30s %11s ms %13s kB\n' "$1" "$2" "$3"; }
+row "bare window, one label" "$LABEL_MS" "$LABEL_KB"
 row "pilotedit" "$APP_MS" "$APP_KB"
-row "bare window, one label" "$TEXT_MS" "$TEXT_KB"
-echo "(time and memory: ratio to the bare window)"
+row "bare window, empty" "$EMPTY_MS" "$EMPTY_KB"
+# The ratio within each turn, whose spread tells how far the machine's load
+# moved the medians.
+turn_ratios() {
+    for i in $(seq "$RUNS"); do
+        awk -v a="$(cat "$WORK/pilotedit-$i.$1")" -v b="$(cat "$WORK/label-$i.$1")" \
+            'BEGIN { print a / b }'
+    done | sort -g | awk '{ v[NR] = $1 } END {
+        printf "%.2f (middle half %.2f to %.2f)", v[int((NR + 1) / 2)], v[int(NR / 4) + 1], v[int(3 * NR / 4)] }'
+}
+echo
+echo "pilotedit / bare window with one label: time $(ratio "$APP_MS" "$LABEL_MS"), peak memory $(ratio "$APP_KB" "$LABEL_KB")"
+echo "  turn by turn: time $(turn_ratios ms), peak memory $(turn_ratios kb)"
+echo "(one line of text / empty window: time $(ratio "$LABEL_MS" "$EMPTY_MS"), peak memory $(ratio "$LABEL_KB" "$EMPTY_KB"))"

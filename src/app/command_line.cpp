@@ -74,6 +74,9 @@ void describeApplication()
 
 void answerWithoutDisplay(int argc, char* argv[])
 {
+    // The usual start, with no arguments, asks for nothing.
+    if (argc <= 1)
+        return;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -102,6 +105,8 @@ void answerWithoutDisplay(int argc, char* argv[])
 
 QString fileArgument(const QStringList& arguments)
 {
+    if (arguments.size() <= 1)
+        return {};
     QCommandLineParser parser;
     configure(parser);
     parser.process(arguments);

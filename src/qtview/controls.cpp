@@ -1,28 +1,57 @@
 #include "qtview/controls.h"
 
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include "qtview/window_chrome.h"
 
 namespace pilotedit::qtview {
 
+namespace {
+// Stands in as a text field's completer while the field is handed to its
+// list, so that Qt does not build a completer over the items only for the
+// list to remove it. One serves every list, and goes with the application.
+QCompleter* standInCompleter()
+{
+    static QPointer<QCompleter> completer;
+    if (completer.isNull())
+        completer = new QCompleter(QCoreApplication::instance());
+    return completer;
+}
+} // namespace
+
 ComboList::ComboList(form::ListControl& control, QWidget* parent)
     : QComboBox(parent)
     , m_control(control)
 {
-    setEditable(true);
+    // The items first: Qt makes the first item added to an empty list the
+    // current one, which with the text field in place would lay out its
+    // text only for the form's selection to replace it.
+    {
+        const QSignalBlocker blocker(this);
+        showItems();
+    }
+    // The text field given directly rather than by setEditable(true), which
+    // would build the drop-down list's popup now; Qt makes it when the list
+    // first opens.
+    auto* field = new QLineEdit(this);
+    field->setCompleter(standInCompleter());
+    setLineEdit(field);
     setInsertPolicy(QComboBox::NoInsert);
-    // The completer and Qt's own handling of the line edit would pick an
+    // A completer and Qt's own handling of the line edit would pick an
     // item while the player types; typing must not choose anything. What
     // was typed is settled once, when the player is done with it.
     setCompleter(nullptr);
-    disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
-    disconnect(lineEdit(), SIGNAL(returnPressed()), this, nullptr);
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
     connect(this, &QComboBox::activated, this, [this](int index) { m_control.userSelect(index); });
     connect(lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { m_control.userType(text.toStdString()); });
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { m_control.userFinishTyping(); });
+    showState();
 }
 
 ComboList::~ComboList()
@@ -39,19 +68,26 @@ void ComboList::detach()
 void ComboList::showState()
 {
     const QSignalBlocker blocker(this);
+    showItems();
+    const QString text = QString::fromStdString(m_control.Text());
+    if (currentText() != text)
+        setEditText(text);
+}
+
+void ComboList::showItems()
+{
     if (!m_anyItemsShown || m_itemsShown != m_control.itemsVersion()) {
         clear();
+        QStringList texts;
         for (const form::ListControl::Item& item : m_control.items())
-            addItem(QString::fromStdString(item.text));
+            texts << QString::fromStdString(item.text);
+        insertItems(0, texts);
         m_itemsShown = m_control.itemsVersion();
         m_anyItemsShown = true;
     }
     // Qt selects the first item added to an empty list; the form decides.
     if (currentIndex() != m_control.ListIndex())
         setCurrentIndex(m_control.ListIndex());
-    const QString text = QString::fromStdString(m_control.Text());
-    if (currentText() != text)
-        setEditText(text);
 }
 
 void ComboList::showPopup()

@@ -1,22 +1,27 @@
 #include "qtview/main_window.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResource>
+#include <QtEndian>
 
 #include <limits>
+#include <utility>
 
 #include "qtview/controls.h"
 #include "qtview/desktop_report.h"
 #include "qtview/file_drop.h"
 #include "qtview/qt_conversions.h"
 #include "qtview/window_chrome.h"
+#include "window_icon_pixels.h"
 
 // The art lives in a static library, so its resources are registered by
 // hand (outside any namespace, as the macro requires).
@@ -55,24 +60,48 @@ void setColours(QWidget* widget, std::initializer_list<std::pair<QPalette::Color
     widget->setPalette(palette);
 }
 
-// Reads one of our own pictures in its known format. Left to guess, Qt
-// would load every image plugin to ask it about the file.
-QPixmap loadArt(const char* path, const char* format)
+// Reads one of our banners, a 24-bit uncompressed BMP (the art tests hold
+// it to that) read as such: Qt's reader would first scan its image plugins.
+QPixmap bannerArt(const char* path)
 {
-    QImageReader reader(QString::fromLatin1(path), format);
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    const QByteArray bmp = QResource(QString::fromLatin1(path)).uncompressedData();
+    const auto* bytes = reinterpret_cast<const uchar*>(bmp.constData());
+    auto number = [&](int at) {
+        return qFromLittleEndian<qint32>(bytes + at);
+    };
+    constexpr int kHeaderSize = 54;
+    if (bmp.size() < kHeaderSize || !bmp.startsWith("BM") || qFromLittleEndian<quint16>(bytes + 28) != 24
+        || number(30) != 0)
+        return {};
+    const int offset = number(10);
+    const int width = number(18);
+    const int height = number(22); // rows from the bottom up
+    const qsizetype stride = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+    if (width <= 0 || height <= 0 || offset < kHeaderSize || offset + stride * height > bmp.size())
+        return {};
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const uchar* in = bytes + offset + stride * (height - 1 - y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return QPixmap::fromImage(std::move(image));
 }
 
 // The window icon at 32 px and at 64 px for screens of two device pixels
 // per pixel; Qt takes the size that fits.
 QIcon iconArt()
 {
-    // The icon's pixels as PNGs, which Qt reads without a plugin.
-    QIcon icon(loadArt(":/pilotedit.png", "png"));
-    icon.addPixmap(loadArt(":/pilotedit-64.png", "png"));
+    QIcon icon;
+    for (const IconPixels& art : kWindowIconPixels) {
+        const QImage image(reinterpret_cast<const uchar*>(art.argb), art.size, art.size,
+                           QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
+
 // The banner in the screen's own pixels: where a pixel takes more than one
 // device pixel, the art drawn at twice the size. Chosen again at every
 // paint, so the banner follows the window to a screen of another scale.
@@ -100,16 +129,26 @@ private:
             return;
         m_large = large;
         if (!large) {
-            setPixmap(loadArt(":/banner.bmp", "bmp"));
+            setPixmap(bannerArt(":/banner.bmp"));
             return;
         }
-        QPixmap art = loadArt(":/banner@2x.bmp", "bmp");
+        QPixmap art = bannerArt(":/banner@2x.bmp");
         art.setDevicePixelRatio(2);
         setPixmap(art);
     }
 
     bool m_large = false;
 };
+
+// Qt gives a plain top-level widget the role of a client area, which AT-SPI
+// reports as a filler; a screen reader expects a window, and this one is a
+// dialog. Everything else (name, state, children) stays Qt's.
+QAccessibleInterface* accessibleWindow(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(MainWindow::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+}
 
 bool isField(ControlKind kind)
 {
@@ -133,6 +172,8 @@ MainWindow::MainWindow(QWidget* parent)
     , m_form(*this, numberSymbols())
 {
     registerArt();
+    static const bool accessibleAsDialog = (QAccessible::installFactory(accessibleWindow), true);
+    (void)accessibleAsDialog;
     // Error boxes from here on belong to this window.
     setReportWindow(this);
     applyDesktopLook();
@@ -148,9 +189,12 @@ MainWindow::MainWindow(QWidget* parent)
 
     m_endProgram = [](int status) { QCoreApplication::exit(status); };
 
+    // The form loads first and each widget is built showing its control as
+    // it is then: a list gets its items before its text field, which would
+    // otherwise lay out an item Qt picks only for the form to clear it.
+    m_form.Form_Load();
     createControls();
     new FileDrop(this);
-    m_form.Form_Load();
 }
 
 MainWindow::~MainWindow()
@@ -221,7 +265,6 @@ QWidget* MainWindow::createControl(const ControlSpec& spec)
         // A file name is shown as written, even one that looks like markup.
         label->setTextFormat(Qt::PlainText);
         setColours(label, {{QPalette::WindowText, qtColour(spec.text)}});
-        label->setVisible(spec.visible);
         return label;
     }
     case ControlKind::Image:
@@ -245,6 +288,10 @@ void MainWindow::createControls()
         QWidget* control = createControl(spec);
         control->setObjectName(QLatin1String(spec.name));
         control->setGeometry(pixelBox(spec.box));
+        // Only once it has its box: shown without one, a label would first
+        // be sized to its text, a layout thrown away at once.
+        if (!spec.visible)
+            control->setVisible(false);
         if (spec.accessibleName != nullptr)
             control->setAccessibleName(QString::fromLatin1(spec.accessibleName));
         m_widgets[static_cast<std::size_t>(spec.id)] = control;
@@ -303,6 +350,9 @@ std::optional<files::Path> MainWindow::chooseFileToOpen(const form::OpenRequest&
 
 void MainWindow::showControl(ControlId id)
 {
+    // A widget not built yet shows its control's state when it is.
+    if (widget(id) == nullptr)
+        return;
     switch (id) {
     case ControlId::cboMission:
     case ControlId::cboRank:

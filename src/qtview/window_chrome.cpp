@@ -21,6 +21,7 @@
 #include <cstring>
 #endif
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -178,14 +179,29 @@ xcb_connection_t* x11Connection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// The atoms of the names, asked for together: one round trip to the
+// server instead of one for each.
+template <std::size_t N>
+std::array<xcb_atom_t, N> internAtoms(xcb_connection_t* connection, const char* const (&names)[N])
+{
+    std::array<xcb_intern_atom_cookie_t, N> cookies{};
+    for (std::size_t i = 0; i < N; ++i) {
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(names[i])),
+                                     names[i]);
+    }
+    std::array<xcb_atom_t, N> atoms{};
+    for (std::size_t i = 0; i < N; ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+    }
+    return atoms;
+}
+
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
 {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
+    const char* const names[] = {name};
+    return internAtoms(connection, names)[0];
 }
 
 xcb_window_t rootOf(xcb_connection_t* connection)
@@ -224,7 +240,6 @@ void keepOffTaskbar(QWidget* window)
     if (connection == nullptr)
         return;
     const auto windowId = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
     // Skip-taskbar and skip-pager keep the window off the task bar. Window
     // managers leave such windows out of Alt+Tab too (xfwm4, openbox),
     // except modal ones, so the window also says it is modal; it has no
@@ -233,19 +248,20 @@ void keepOffTaskbar(QWidget* window)
     // puts the window on its task bar whatever it asks, as the price of
     // Alt+Tab there. The window is a dialog (Qt::Dialog) for the same
     // reason: KWin and openbox skip utility and plain skip-taskbar windows.
-    const xcb_atom_t states[] = {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 internAtom(connection, "_NET_WM_STATE_SKIP_PAGER"),
-                                 internAtom(connection, "_NET_WM_STATE_MODAL")};
-    if (state == XCB_ATOM_NONE)
-        return;
-    for (const xcb_atom_t atom : states) {
+    const char* const names[] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                 "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_MODAL"};
+    const auto atoms = internAtoms(connection, names);
+    for (const xcb_atom_t atom : atoms) {
         if (atom == XCB_ATOM_NONE)
             return;
     }
+    const xcb_atom_t state = atoms[0];
+    const xcb_atom_t* const states = atoms.data() + 1;
+    const std::size_t stateCount = atoms.size() - 1;
     // On a window that is not yet mapped the property itself is the
     // request; Qt keeps atoms it finds there when it maps the window.
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, windowId, state, XCB_ATOM_ATOM, 32,
-                        std::size(states), states);
+                        static_cast<uint32_t>(stateCount), states);
     xcb_flush(connection);
 #else
     (void)window;

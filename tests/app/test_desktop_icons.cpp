@@ -45,6 +45,7 @@ class TestDesktopIcons : public QObject
 
 private slots:
     void windowIconIsTheIcoArt();
+    void windowIconAtTwiceTheSizeIsThePng();
     void themeIcon32IsTheIcoArt();
     void largerIconsAreTheSameArt_data();
     void largerIconsAreTheSameArt();
@@ -56,6 +57,21 @@ void TestDesktopIcons::windowIconIsTheIcoArt()
     QCOMPARE(ico.size(), QSize(32, 32));
     pilotedit::qtview::MainWindow window;
     compareArt(argb(window.windowIcon().pixmap(QSize(32, 32)).toImage()), ico);
+}
+
+// The window's pixels for screens of two device pixels per pixel are the
+// 64 px icon's, taken out of it when the program was built: the same once
+// premultiplied, as a pixmap holds them.
+void TestDesktopIcons::windowIconAtTwiceTheSizeIsThePng()
+{
+    auto premultiplied = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage png = premultiplied(QImage(iconFile(64), "PNG"));
+    QCOMPARE(png.size(), QSize(64, 64));
+    pilotedit::qtview::MainWindow window;
+    QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>({QSize(32, 32), QSize(64, 64)}));
+    compareArt(premultiplied(window.windowIcon().pixmap(QSize(64, 64)).toImage()), png);
 }
 
 void TestDesktopIcons::themeIcon32IsTheIcoArt()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,7 @@ private slots:
     void accessibleNames_data();
     void accessibleNames();
     void accessibleWindow();
+    void accessibleAsDialog();
 
     void openShowsTheSave_data();
     void openShowsTheSave();
@@ -377,6 +379,52 @@ void TestMainWindow::accessibleWindow()
             pending << object->child(i);
     }
     QVERIFY(seen > 20);
+}
+
+// To a screen reader the window is a dialog, not the filler Qt makes of a
+// plain widget, and each field in it, reached from the window as a screen
+// reader goes, is still called by its caption.
+void TestMainWindow::accessibleAsDialog()
+{
+    Harness h;
+    QVERIFY(h.showActive());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(h.window.get());
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("pilotedit"));
+    QVERIFY(window->state().active);
+
+    QHash<QObject*, QString> spoken;
+    QList<QAccessibleInterface*> pending{window};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* object = pending.takeFirst();
+        spoken.insert(object->object(), object->text(QAccessible::Name));
+        for (int i = 0; i < object->childCount(); ++i)
+            pending << object->child(i);
+    }
+    int fields = 0;
+    const auto& table = form::layoutTable();
+    for (const form::ControlSpec& row : table) {
+        if (row.kind != form::ControlKind::ComboBox && row.kind != form::ControlKind::TextBox
+            && row.kind != form::ControlKind::OptionButton)
+            continue;
+        ++fields;
+        QString name = QString::fromLatin1(row.accessibleName);
+        if (row.accessibleName == nullptr) {
+            name = QString::fromLatin1(table[static_cast<std::size_t>(row.labelledBy)].caption);
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+        }
+        QWidget* field = h.control(row.name);
+        QVERIFY2(spoken.contains(field), row.name);
+        QCOMPARE(spoken.value(field), name);
+        if (row.kind == form::ControlKind::ComboBox) {
+            auto* list = qobject_cast<QComboBox*>(field);
+            QVERIFY2(spoken.contains(list->lineEdit()), row.name);
+            QCOMPARE(spoken.value(list->lineEdit()), name);
+        }
+    }
+    QCOMPARE(fields, 7);
 }
 
 void TestMainWindow::openShowsTheSave_data()

@@ -19,7 +19,7 @@ namespace pilotedit::qtview {
 // A drop-down list with an editable text field. Choosing an item with the
 // mouse, the arrow keys or the wheel is a selection; typing goes to the
 // control as typed text, settled when the player presses Return or leaves
-// the field.
+// the field. Built showing its control's items, selection and text.
 class ComboList : public QComboBox
 {
     Q_OBJECT
@@ -37,6 +37,9 @@ public:
     void showPopup() override;
 
 private:
+    // The items and the selection, without the text.
+    void showItems();
+
     form::ListControl& m_control;
     unsigned m_itemsShown = 0;
     bool m_anyItemsShown = false;
