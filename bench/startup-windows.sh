@@ -21,29 +21,12 @@ build_tree "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake"
 PILOTEDIT=$BUILD/src/winapp/pilotedit.exe
 BARE=$BUILD/bench/bare_window_win32.exe
 
-WORK=$(mktemp -d)
-XVFB_PID=
-XEV_PID=
-cleanup() {
+# Wine's server goes with the display it was started on.
+on_exit() {
     wine_prefix_down "$BUILD/wine-prefix" 2>/dev/null
-    [ -n "$XEV_PID" ] && kill "$XEV_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$WORK"
 }
-trap cleanup EXIT
-
-DISPLAY_NUMBER=90
-while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || [ -e "/tmp/.X$DISPLAY_NUMBER-lock" ]; do
-    DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
-done
-export DISPLAY=:$DISPLAY_NUMBER
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+. "$ROOT/bench/private_display.sh"
+start_display
 
 # Wine's server and desktop process start on this display, once; a server
 # left from a run on another display is ended first.
@@ -51,16 +34,7 @@ xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
 wine_prefix_down "$BUILD/wine-prefix" 2>/dev/null || true
 wine_prefix_up "$BUILD/wine-prefix" || exit 1
 
-mkfifo "$WORK/events"
-xev -root -event substructure >"$WORK/events" 2>/dev/null &
-XEV_PID=$!
-exec 3<"$WORK/events"
-sleep 0.3
-
-drain_events() {
-    local line
-    while IFS= read -r -t 0.05 line <&3; do :; done || true
-}
+watch_maps
 
 # run_once OUT_PREFIX PROGRAM ARGS...: the milliseconds from the start to
 # the first window of at least 100 x 100 pixels that maps (Wine also maps
@@ -96,11 +70,6 @@ run_once() {
     wait "$pid" 2>/dev/null || true
     echo "$size" >"$prefix.size"
     awk -v a="$start" -v b="$mapped" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >"$prefix.ms"
-}
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2];
-                                       else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # A first start of each warms the caches and tells pilotedit's size.

@@ -31,47 +31,15 @@ PILOTEDIT=${PILOTEDIT:-$BUILD/src/app/pilotedit}
 BARE=$BUILD/bench/bare_window
 LABEL="Current File:"
 
-WORK=$(mktemp -d)
-XVFB_PID=
-XEV_PID=
-cleanup() {
-    [ -n "$XEV_PID" ] && kill "$XEV_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# A display number nobody uses.
-DISPLAY_NUMBER=90
-while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || [ -e "/tmp/.X$DISPLAY_NUMBER-lock" ]; do
-    DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
-done
-export DISPLAY=:$DISPLAY_NUMBER
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+. "$ROOT/bench/private_display.sh"
+start_display
 
 # Both programs start alike: on the X11 platform plugin, with the same
 # environment, and no session services to talk to.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
-# One xev for the whole run reports every top-level window that maps.
-mkfifo "$WORK/events"
-xev -root -event substructure >"$WORK/events" 2>/dev/null &
-XEV_PID=$!
-exec 3<"$WORK/events"
-sleep 0.3
-
-# Drops the events that are still queued from the previous run.
-drain_events() {
-    local line
-    while IFS= read -r -t 0.05 line <&3; do :; done || true
-}
+watch_maps
 
 # run_once OUT_PREFIX PROGRAM ARGS...: starts the program, waits for its
 # window to map, lets it settle, ends it. Writes the milliseconds to the
@@ -107,11 +75,6 @@ run_once() {
     wait "$time_pid" || true
     awk -v a="$start" -v b="$mapped" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >"$prefix.ms"
     sed -n 's/.*Maximum resident set size (kbytes): *//p' "$prefix.time" >"$prefix.kb"
-}
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2];
-                                       else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # A first start of each warms the caches (fonts, libraries) and tells the
