@@ -13,7 +13,7 @@ using K = ControlKind;
 // Label6, lblMax, Label4, Image1, lblFile, Label10, Label3, Label2, Label1.
 // So opFemale's button mark covers the end of opMale's box, the notice is
 // drawn over the banner's black band and cboAccess covers Label3's box.
-const std::array<ControlSpec, kControlCount> kTable = {{
+const std::array<ControlLayout, kControlCount> kTable = {{
     {C::cmdOpen, "cmdOpen", K::PushButton, "Open File", {150, 3870, 1155, 405}, kUnset, kLightGrey, 0, 9, true, nullptr, C::cmdOpen},
     {C::cmdSave, "cmdSave", K::PushButton, "Save File", {1350, 3870, 1155, 405}, kUnset, kLightGrey, 1, 8, true, nullptr, C::cmdSave},
     {C::cmdOK, "cmdOK", K::PushButton, "OK", {3600, 3870, 1155, 405}, kUnset, kLightGrey, 2, 7, true, nullptr, C::cmdOK},
@@ -44,12 +44,12 @@ const std::array<ControlId, 10> kFocusOrder = {C::cmdOpen, C::cmdSave, C::cmdOK,
 
 } // namespace
 
-const std::array<ControlSpec, kControlCount>& layoutTable()
+const std::array<ControlLayout, kControlCount>& layoutTable()
 {
     return kTable;
 }
 
-const ControlSpec& spec(ControlId id)
+const ControlLayout& layoutOf(ControlId id)
 {
     return kTable[static_cast<std::size_t>(id)];
 }
@@ -62,7 +62,7 @@ const std::array<ControlId, 10>& focusOrder()
 std::array<ControlId, kControlCount> backToFront()
 {
     std::array<ControlId, kControlCount> order{};
-    for (const ControlSpec& control : kTable)
+    for (const ControlLayout& control : kTable)
         order[kControlCount - 1 - static_cast<std::size_t>(control.stackFromFront)] = control.id;
     return order;
 }

@@ -60,8 +60,8 @@ void OpenDialog::choose(const files::Path& fileName)
 }
 
 PilotForm::PilotForm(FormHost& host, NumberSymbols symbols)
-    : lblFile(spec(ControlId::lblFile).caption)
-    , lblMax(spec(ControlId::lblMax).caption, spec(ControlId::lblMax).visible)
+    : lblFile(layoutOf(ControlId::lblFile).caption)
+    , lblMax(layoutOf(ControlId::lblMax).caption, layoutOf(ControlId::lblMax).visible)
     , m_host(host)
     , m_symbols(std::move(symbols))
 {
@@ -287,7 +287,7 @@ void PilotForm::setFileCaption(FileCaption caption)
     m_caption = caption;
     const std::string& title = CommonDialog1.FileTitle();
     switch (caption) {
-    case FileCaption::None: lblFile.SetCaption(spec(ControlId::lblFile).caption); break;
+    case FileCaption::None: lblFile.SetCaption(layoutOf(ControlId::lblFile).caption); break;
     case FileCaption::Clean: lblFile.SetCaption(title); break;
     case FileCaption::Edited: lblFile.SetCaption(title + "*"); break;
     case FileCaption::Saved: lblFile.SetCaption(title + " (Saved)"); break;

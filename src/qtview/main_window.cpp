@@ -34,7 +34,7 @@ namespace pilotedit::qtview {
 
 using form::ControlId;
 using form::ControlKind;
-using form::ControlSpec;
+using form::ControlLayout;
 
 namespace {
 
@@ -157,7 +157,7 @@ bool isField(ControlKind kind)
 }
 
 // A caption as a screen reader should say it: "Rank", not "Rank:".
-QString spokenCaption(const ControlSpec& label)
+QString spokenCaption(const ControlLayout& label)
 {
     QString text = QString::fromLatin1(label.caption);
     if (text.endsWith(QLatin1Char(':')))
@@ -211,16 +211,16 @@ MainWindow::~MainWindow()
     }
 }
 
-QWidget* MainWindow::createControl(const ControlSpec& spec)
+QWidget* MainWindow::createControl(const ControlLayout& entry)
 {
-    const QString caption = QString::fromLatin1(spec.caption);
-    switch (spec.kind) {
+    const QString caption = QString::fromLatin1(entry.caption);
+    switch (entry.kind) {
     case ControlKind::PushButton: {
         auto* button = new QPushButton(caption, m_client);
         button->setAutoDefault(false);
         button->setDefault(false);
-        setColours(button, {{QPalette::Button, qtColour(spec.back)}, {QPalette::ButtonText, Qt::black}});
-        const ControlId id = spec.id;
+        setColours(button, {{QPalette::Button, qtColour(entry.back)}, {QPalette::ButtonText, Qt::black}});
+        const ControlId id = entry.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
             if (id == ControlId::cmdOpen)
                 m_form.cmdOpen_Click();
@@ -232,28 +232,28 @@ QWidget* MainWindow::createControl(const ControlSpec& spec)
         return button;
     }
     case ControlKind::ComboBox: {
-        auto* list = new ComboList(*m_form.list(spec.id), m_client);
-        setColours(list, {{QPalette::Base, qtColour(spec.back)},
-                          {QPalette::Text, qtColour(spec.text)},
+        auto* list = new ComboList(*m_form.list(entry.id), m_client);
+        setColours(list, {{QPalette::Base, qtColour(entry.back)},
+                          {QPalette::Text, qtColour(entry.text)},
                           {QPalette::Button, qtColour(form::kLightGrey)},
                           {QPalette::ButtonText, Qt::black}});
         // A list's text field is an object of its own to a screen reader.
-        list->lineEdit()->setAccessibleName(QString::fromLatin1(spec.accessibleName));
+        list->lineEdit()->setAccessibleName(QString::fromLatin1(entry.accessibleName));
         return list;
     }
     case ControlKind::TextBox: {
         auto* box = new TextBox(m_form.txtKills, m_client);
         box->setMaxLength(std::numeric_limits<int>::max());
-        setColours(box, {{QPalette::Base, qtColour(spec.back)}, {QPalette::Text, qtColour(spec.text)}});
+        setColours(box, {{QPalette::Base, qtColour(entry.back)}, {QPalette::Text, qtColour(entry.text)}});
         return box;
     }
     case ControlKind::OptionButton: {
-        auto& control = spec.id == ControlId::opMale ? m_form.opMale : m_form.opFemale;
+        auto& control = entry.id == ControlId::opMale ? m_form.opMale : m_form.opFemale;
         auto* option = new OptionButton(control, caption, m_client);
         option->setAutoFillBackground(true);
-        setColours(option, {{QPalette::Window, qtColour(spec.back)},
-                            {QPalette::Button, qtColour(spec.back)},
-                            {QPalette::WindowText, qtColour(spec.text)},
+        setColours(option, {{QPalette::Window, qtColour(entry.back)},
+                            {QPalette::Button, qtColour(entry.back)},
+                            {QPalette::WindowText, qtColour(entry.text)},
                             {QPalette::Base, Qt::white},
                             {QPalette::Text, Qt::black}});
         return option;
@@ -264,7 +264,7 @@ QWidget* MainWindow::createControl(const ControlSpec& spec)
         label->setWordWrap(false);
         // A file name is shown as written, even one that looks like markup.
         label->setTextFormat(Qt::PlainText);
-        setColours(label, {{QPalette::WindowText, qtColour(spec.text)}});
+        setColours(label, {{QPalette::WindowText, qtColour(entry.text)}});
         return label;
     }
     case ControlKind::Image:
@@ -284,17 +284,17 @@ void MainWindow::createControls()
     setColours(m_client, {{QPalette::Window, Qt::black}});
     m_client->installEventFilter(this);
 
-    for (const ControlSpec& spec : form::layoutTable()) {
-        QWidget* control = createControl(spec);
-        control->setObjectName(QLatin1String(spec.name));
-        control->setGeometry(pixelBox(spec.box));
+    for (const ControlLayout& entry : form::layoutTable()) {
+        QWidget* control = createControl(entry);
+        control->setObjectName(QLatin1String(entry.name));
+        control->setGeometry(pixelBox(entry.box));
         // Only once it has its box: shown without one, a label would first
         // be sized to its text, a layout thrown away at once.
-        if (!spec.visible)
+        if (!entry.visible)
             control->setVisible(false);
-        if (spec.accessibleName != nullptr)
-            control->setAccessibleName(QString::fromLatin1(spec.accessibleName));
-        m_widgets[static_cast<std::size_t>(spec.id)] = control;
+        if (entry.accessibleName != nullptr)
+            control->setAccessibleName(QString::fromLatin1(entry.accessibleName));
+        m_widgets[static_cast<std::size_t>(entry.id)] = control;
     }
     // The banner is shown at its natural size.
     auto* banner = static_cast<QLabel*>(widget(ControlId::Image1));
@@ -312,13 +312,13 @@ void MainWindow::createControls()
 
     // A caption is the buddy of the field it names, which a screen reader
     // then calls by the caption.
-    for (const ControlSpec& spec : form::layoutTable()) {
-        if (spec.kind != ControlKind::Label || !isField(form::spec(spec.labelledBy).kind))
+    for (const ControlLayout& entry : form::layoutTable()) {
+        if (entry.kind != ControlKind::Label || !isField(form::layoutOf(entry.labelledBy).kind))
             continue;
-        static_cast<QLabel*>(widget(spec.id))->setBuddy(widget(spec.labelledBy));
-        const ControlSpec& field = form::spec(spec.labelledBy);
+        static_cast<QLabel*>(widget(entry.id))->setBuddy(widget(entry.labelledBy));
+        const ControlLayout& field = form::layoutOf(entry.labelledBy);
         if (field.accessibleName == nullptr)
-            widget(field.id)->setAccessibleName(spokenCaption(spec));
+            widget(field.id)->setAccessibleName(spokenCaption(entry));
     }
 }
 

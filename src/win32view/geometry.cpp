@@ -39,10 +39,10 @@ bool usesLargeArt(int dpi)
 
 PixelBox controlBox(ControlId id, int dpi, int bannerWidthAt96, int bannerHeightAt96)
 {
-    const form::TwipsBox& box = form::spec(id).box;
+    const form::TwipsBox& box = form::layoutOf(id).box;
     PixelBox pixels{form::twipsToPixels(box.left, dpi), form::twipsToPixels(box.top, dpi),
                     form::twipsToPixels(box.width, dpi), form::twipsToPixels(box.height, dpi)};
-    if (form::spec(id).kind == ControlKind::Image) {
+    if (form::layoutOf(id).kind == ControlKind::Image) {
         pixels.width = scaledPixels(bannerWidthAt96, dpi);
         pixels.height = scaledPixels(bannerHeightAt96, dpi);
     }
@@ -58,9 +58,9 @@ bool isField(ControlKind kind)
 }
 
 // A caption that names a field (as opposed to a label that names a label).
-bool namesField(const form::ControlSpec& label)
+bool namesField(const form::ControlLayout& label)
 {
-    return label.kind == ControlKind::Label && isField(form::spec(label.labelledBy).kind);
+    return label.kind == ControlKind::Label && isField(form::layoutOf(label.labelledBy).kind);
 }
 
 bool overlap(const PixelBox& a, const PixelBox& b)
@@ -74,11 +74,11 @@ std::array<ControlId, form::kControlCount> creationOrder()
 {
     std::array<ControlId, form::kControlCount> order{};
     std::size_t next = 0;
-    for (const form::ControlSpec& control : form::layoutTable()) {
+    for (const form::ControlLayout& control : form::layoutTable()) {
         if (namesField(control))
             continue;
         // The first control of the pair brings the pair's caption.
-        for (const form::ControlSpec& label : form::layoutTable()) {
+        for (const form::ControlLayout& label : form::layoutTable()) {
             if (namesField(label) && label.labelledBy == control.id)
                 order[next++] = label.id;
         }
@@ -90,8 +90,8 @@ std::array<ControlId, form::kControlCount> creationOrder()
 PixelBox windowBox(ControlId id, int dpi, int bannerWidthAt96, int bannerHeightAt96)
 {
     PixelBox own = controlBox(id, dpi, bannerWidthAt96, bannerHeightAt96);
-    for (const form::ControlSpec& other : form::layoutTable()) {
-        if (other.stackFromFront >= form::spec(id).stackFromFront)
+    for (const form::ControlLayout& other : form::layoutTable()) {
+        if (other.stackFromFront >= form::layoutOf(id).stackFromFront)
             continue;
         const PixelBox front = controlBox(other.id, dpi, bannerWidthAt96, bannerHeightAt96);
         if (!overlap(own, front))
@@ -120,8 +120,8 @@ std::vector<PixelBox> coveredParts(ControlId id, int dpi, int bannerWidthAt96, i
 {
     const PixelBox own = windowBox(id, dpi, bannerWidthAt96, bannerHeightAt96);
     std::vector<PixelBox> parts;
-    for (const form::ControlSpec& other : form::layoutTable()) {
-        if (other.stackFromFront >= form::spec(id).stackFromFront)
+    for (const form::ControlLayout& other : form::layoutTable()) {
+        if (other.stackFromFront >= form::layoutOf(id).stackFromFront)
             continue;
         const PixelBox box = controlBox(other.id, dpi, bannerWidthAt96, bannerHeightAt96);
         if (!overlap(own, box))

@@ -17,7 +17,7 @@ namespace pilotedit::win32view {
 
 using form::ControlId;
 using form::ControlKind;
-using form::ControlSpec;
+using form::ControlLayout;
 
 namespace {
 
@@ -61,7 +61,7 @@ std::wstring windowText(HWND window)
 }
 
 // A caption as a screen reader should say it: "Rank", not "Rank:".
-std::wstring spokenCaption(const ControlSpec& label)
+std::wstring spokenCaption(const ControlLayout& label)
 {
     std::wstring text = wideFromUtf8(label.caption);
     if (!text.empty() && text.back() == L':')
@@ -236,7 +236,7 @@ void MainWindow::createControls()
 {
     bool inOptionPair = false;
     for (const ControlId id : creationOrder()) {
-        const ControlSpec& row = form::spec(id);
+        const ControlLayout& row = form::layoutOf(id);
         std::wstring text = wideFromUtf8(row.caption);
         const wchar_t* className = L"STATIC";
         DWORD style = WS_CHILD | (row.visible ? WS_VISIBLE : 0);
@@ -316,7 +316,7 @@ void MainWindow::createControls()
 void MainWindow::annotate()
 {
     m_annotations.setDescription(m_window, wideFromUtf8(form::kWindowAccessibleDescription));
-    for (const ControlSpec& row : form::layoutTable()) {
+    for (const ControlLayout& row : form::layoutTable()) {
         HWND window = control(row.id);
         if (row.kind == ControlKind::Image) {
             m_annotations.setName(window, wideFromUtf8(row.accessibleName));
@@ -327,7 +327,7 @@ void MainWindow::annotate()
             continue;
         const std::wstring name = row.accessibleName != nullptr
             ? wideFromUtf8(row.accessibleName)
-            : spokenCaption(form::spec(row.labelledBy));
+            : spokenCaption(form::layoutOf(row.labelledBy));
         m_annotations.setName(window, name);
         if (row.kind == ControlKind::ComboBox) {
             // Its text field is an object of its own to a screen reader.
@@ -371,7 +371,7 @@ void MainWindow::layOut()
         DeleteObject(m_font);
     m_font = font;
 
-    for (const ControlSpec& row : form::layoutTable()) {
+    for (const ControlLayout& row : form::layoutTable()) {
         const PixelBox pixels = windowBox(row.id, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
         if (row.kind == ControlKind::ComboBox)
             placeList(row.id, pixels);
@@ -416,7 +416,7 @@ std::optional<ControlId> MainWindow::controlOf(HWND window) const
 {
     if (window == nullptr)
         return std::nullopt;
-    for (const ControlSpec& row : form::layoutTable()) {
+    for (const ControlLayout& row : form::layoutTable()) {
         HWND own = control(row.id);
         if (window == own)
             return row.id;
@@ -519,8 +519,8 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const auto id = controlOf(item.hwndItem);
         if (!id)
             break;
-        if (form::spec(*id).kind == ControlKind::PushButton)
-            paintPushButton(item, colourOf(form::spec(*id).back, kLightGrey), m_dpi);
+        if (form::layoutOf(*id).kind == ControlKind::PushButton)
+            paintPushButton(item, colourOf(form::layoutOf(*id).back, kLightGrey), m_dpi);
         else
             paintBanner(item.hDC, item.rcItem);
         return TRUE;
@@ -606,7 +606,7 @@ void MainWindow::paintClient(HDC dc)
     // background of their own and show what is painted here, the black and
     // the banner. Around the opaque controls only, so they do not flicker.
     const int saved = SaveDC(dc);
-    for (const ControlSpec& row : form::layoutTable()) {
+    for (const ControlLayout& row : form::layoutTable()) {
         HWND window = control(row.id);
         if (!isOpaque(row.kind) || !IsWindowVisible(window))
             continue;
@@ -627,7 +627,7 @@ LRESULT MainWindow::colourControl(UINT message, HDC dc, HWND window)
     const auto id = controlOf(window);
     if (!id)
         return DefWindowProcW(m_window, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
-    const ControlSpec& row = form::spec(*id);
+    const ControlLayout& row = form::layoutOf(*id);
     if (row.kind == ControlKind::Label || row.kind == ControlKind::Image) {
         // Drawn over the window's black or the banner, with no background.
         SetTextColor(dc, colourOf(row.text, kWhite));
@@ -642,7 +642,7 @@ LRESULT MainWindow::colourControl(UINT message, HDC dc, HWND window)
 
 void MainWindow::command(ControlId id, WORD code)
 {
-    const ControlSpec& row = form::spec(id);
+    const ControlLayout& row = form::layoutOf(id);
     switch (row.kind) {
     case ControlKind::PushButton:
         // The second click of a double click is a click too.
@@ -850,7 +850,7 @@ bool MainWindow::translate(MSG& message)
         return false;
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         const auto id = controlOf(message.hwnd);
-        if (id && form::spec(*id).kind == ControlKind::ComboBox
+        if (id && form::layoutOf(*id).kind == ControlKind::ComboBox
             && SendMessageW(control(*id), CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
             m_form.list(*id)->userFinishTyping();
             return true;
@@ -868,7 +868,7 @@ bool MainWindow::translate(MSG& message)
     // it reaches, as the desktop does with its own option buttons.
     if (taken && arrow && GetFocus() != focusBefore) {
         const auto id = controlOf(GetFocus());
-        if (id && form::spec(*id).kind == ControlKind::OptionButton)
+        if (id && form::layoutOf(*id).kind == ControlKind::OptionButton)
             option(*id).userSelect();
     }
     return taken;

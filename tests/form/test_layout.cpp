@@ -12,10 +12,10 @@ using namespace pilotedit::form;
 TEST_CASE("every control is in its row, on whole pixels, inside the client area")
 {
     std::set<std::string> names;
-    for (const ControlSpec& control : layoutTable()) {
+    for (const ControlLayout& control : layoutTable()) {
         CAPTURE(control.name);
         CHECK(names.insert(control.name).second);
-        CHECK(&spec(control.id) == &control);
+        CHECK(&layoutOf(control.id) == &control);
         for (const int measure :
              {control.box.left, control.box.top, control.box.width, control.box.height})
             CHECK(measure % kTwipsPerPixel == 0);
@@ -26,27 +26,27 @@ TEST_CASE("every control is in its row, on whole pixels, inside the client area"
     int top = 1620;
     for (const ControlId list : {ControlId::cboMission, ControlId::cboRank, ControlId::cboAccess,
                                  ControlId::cboDifficulty}) {
-        CHECK(spec(list).box.top == top);
-        CHECK(spec(list).box.left + spec(list).box.width == kClientWidthTwips - 180);
+        CHECK(layoutOf(list).box.top == top);
+        CHECK(layoutOf(list).box.left + layoutOf(list).box.width == kClientWidthTwips - 180);
         top += 360;
     }
     // The banner's bitmap is 279 x 66 pixels.
-    CHECK(spec(ControlId::Image1).box.width == 279 * kTwipsPerPixel);
-    CHECK(spec(ControlId::Image1).box.height == 66 * kTwipsPerPixel);
+    CHECK(layoutOf(ControlId::Image1).box.width == 279 * kTwipsPerPixel);
+    CHECK(layoutOf(ControlId::Image1).box.height == 66 * kTwipsPerPixel);
 }
 
 TEST_CASE("the focus goes through the fields in tab order, labels skipped")
 {
     int last = -1;
     for (const ControlId id : focusOrder()) {
-        CAPTURE(spec(id).name);
-        CHECK(spec(id).tabIndex > last);
-        CHECK(spec(id).kind != ControlKind::Label);
-        last = spec(id).tabIndex;
+        CAPTURE(layoutOf(id).name);
+        CHECK(layoutOf(id).tabIndex > last);
+        CHECK(layoutOf(id).kind != ControlKind::Label);
+        last = layoutOf(id).tabIndex;
     }
     // The kills box comes before the difficulty list, above it on screen.
-    CHECK(spec(ControlId::txtKills).tabIndex < spec(ControlId::cboDifficulty).tabIndex);
-    CHECK(spec(ControlId::Image1).tabIndex == -1);
+    CHECK(layoutOf(ControlId::txtKills).tabIndex < layoutOf(ControlId::cboDifficulty).tabIndex);
+    CHECK(layoutOf(ControlId::Image1).tabIndex == -1);
 }
 
 TEST_CASE("stacking settles the three overlaps")
@@ -70,7 +70,7 @@ TEST_CASE("stacking settles the three overlaps")
 
 TEST_CASE("every field is named for a screen reader by its caption")
 {
-    for (const ControlSpec& control : layoutTable()) {
+    for (const ControlLayout& control : layoutTable()) {
         if (control.kind == ControlKind::Label || control.kind == ControlKind::PushButton)
             continue;
         CAPTURE(control.name);
@@ -78,7 +78,7 @@ TEST_CASE("every field is named for a screen reader by its caption")
         if (control.kind == ControlKind::Image)
             continue;
         // "Rank:" names the rank list "Rank".
-        std::string caption = spec(control.labelledBy).caption;
+        std::string caption = layoutOf(control.labelledBy).caption;
         if (!caption.empty() && caption.back() == ':')
             caption.pop_back();
         CHECK(std::string(control.accessibleName).rfind(caption, 0) == 0);

@@ -379,7 +379,7 @@ TEST_CASE("a list choice writes its code byte and marks the file")
         {ControlId::cboDifficulty, 2, 333, 2},
     };
     for (const Row& row : rows) {
-        CAPTURE(pilotedit::form::spec(row.list).name);
+        CAPTURE(pilotedit::form::layoutOf(row.list).name);
         CAPTURE(row.index);
         ReportCatcher catcher;
         FormHarness h;

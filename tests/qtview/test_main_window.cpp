@@ -82,19 +82,19 @@ private slots:
 void TestMainWindow::layoutFromTheTable()
 {
     Harness h;
-    for (const form::ControlSpec& spec : form::layoutTable()) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const form::ControlLayout& entry : form::layoutTable()) {
+        const QString name = QString::fromLatin1(entry.name);
         auto* widget = h.window->findChild<QWidget*>(name);
-        QVERIFY2(widget != nullptr, spec.name);
-        const QRect pixels(spec.box.left / 15, spec.box.top / 15, spec.box.width / 15,
-                           spec.box.height / 15);
+        QVERIFY2(widget != nullptr, entry.name);
+        const QRect pixels(entry.box.left / 15, entry.box.top / 15, entry.box.width / 15,
+                           entry.box.height / 15);
         QCOMPARE(widget->geometry(), pixels);
         QCOMPARE(widget->parentWidget()->geometry(), QRect(3, 3, 327, 295));
-        QCOMPARE(widget->isVisibleTo(h.window.get()), spec.visible);
-        const QString caption = QString::fromLatin1(spec.caption);
+        QCOMPARE(widget->isVisibleTo(h.window.get()), entry.visible);
+        const QString caption = QString::fromLatin1(entry.caption);
 
         QColor text;
-        switch (spec.kind) {
+        switch (entry.kind) {
         case form::ControlKind::Label: {
             auto* label = qobject_cast<QLabel*>(widget);
             QCOMPARE(label->text(), caption);
@@ -128,7 +128,7 @@ void TestMainWindow::layoutFromTheTable()
             break;
         }
         if (text.isValid()) {
-            QCOMPARE(text, qtColour(spec.text));
+            QCOMPARE(text, qtColour(entry.text));
             // An inactive window keeps its colours.
             QCOMPARE(widget->palette().color(QPalette::Inactive, QPalette::WindowText), text);
         }
@@ -167,7 +167,7 @@ void TestMainWindow::stackingOrder()
     Harness h;
     QStringList frontToBack;
     for (const form::ControlId id : form::backToFront())
-        frontToBack.prepend(QString::fromLatin1(form::spec(id).name));
+        frontToBack.prepend(QString::fromLatin1(form::layoutOf(id).name));
     // Qt stacks siblings in the order of the parent's children, back first.
     QStringList actual;
     for (QObject* child : h.control("cmdOpen")->parent()->children()) {
@@ -272,11 +272,11 @@ void TestMainWindow::startState()
 void TestMainWindow::listsShowTheForm()
 {
     Harness h;
-    for (const form::ControlSpec& spec : form::layoutTable()) {
-        if (spec.kind != form::ControlKind::ComboBox)
+    for (const form::ControlLayout& entry : form::layoutTable()) {
+        if (entry.kind != form::ControlKind::ComboBox)
             continue;
-        ComboList* list = h.list(spec.name);
-        const auto& items = h.window->form().list(spec.id)->items();
+        ComboList* list = h.list(entry.name);
+        const auto& items = h.window->form().list(entry.id)->items();
         QCOMPARE(list->count(), int(items.size()));
         for (int i = 0; i < list->count(); ++i)
             QCOMPARE(list->itemText(i), QString::fromStdString(items[std::size_t(i)].text));
@@ -404,7 +404,7 @@ void TestMainWindow::accessibleAsDialog()
     }
     int fields = 0;
     const auto& table = form::layoutTable();
-    for (const form::ControlSpec& row : table) {
+    for (const form::ControlLayout& row : table) {
         if (row.kind != form::ControlKind::ComboBox && row.kind != form::ControlKind::TextBox
             && row.kind != form::ControlKind::OptionButton)
             continue;

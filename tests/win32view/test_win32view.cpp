@@ -98,7 +98,7 @@ TEST_CASE("the creation order is the tab order with each caption just before its
         return std::find(order.begin(), order.end(), id) - order.begin();
     };
     // Every control once.
-    for (const form::ControlSpec& row : form::layoutTable())
+    for (const form::ControlLayout& row : form::layoutTable())
         CHECK(std::count(order.begin(), order.end(), row.id) == 1);
     // Windows tabs through the controls in this order: the table's.
     const auto& focus = form::focusOrder();
@@ -111,7 +111,7 @@ TEST_CASE("the creation order is the tab order with each caption just before its
                                        std::pair{ControlId::Label4, ControlId::txtKills},
                                        std::pair{ControlId::Label6, ControlId::cboDifficulty},
                                        std::pair{ControlId::Label7, ControlId::opMale}}) {
-        CAPTURE(form::spec(field).name);
+        CAPTURE(form::layoutOf(field).name);
         CHECK(position(label) + 1 == position(field));
     }
 }

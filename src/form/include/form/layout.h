@@ -77,7 +77,7 @@ struct TwipsBox
     int height = 0;
 };
 
-struct ControlSpec
+struct ControlLayout
 {
     ControlId id;
     const char* name;
@@ -96,8 +96,8 @@ struct ControlSpec
 };
 
 // The table, indexed by ControlId.
-const std::array<ControlSpec, kControlCount>& layoutTable();
-const ControlSpec& spec(ControlId id);
+const std::array<ControlLayout, kControlCount>& layoutTable();
+const ControlLayout& layoutOf(ControlId id);
 
 // The controls that take the keyboard focus, in tab order.
 const std::array<ControlId, 10>& focusOrder();

@@ -51,7 +51,7 @@ private:
     void closeWindow() override;
 
     void createControls();
-    QWidget* createControl(const form::ControlSpec& spec);
+    QWidget* createControl(const form::ControlLayout& entry);
     QWidget* widget(form::ControlId id) const { return m_widgets[static_cast<std::size_t>(id)]; }
 
     form::PilotForm m_form;
