@@ -56,9 +56,10 @@ apt_update() {
 
 # What a plain build needs.
 # libxcb1-dev: the window keeps itself off the task bar on X11.
+# libfontconfig-dev: the font configuration is read while Qt starts.
 # fonts-urw-base35: Nimbus Sans, the narrow 8-point face the window is
 # laid out for.
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-urw-base35)
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev fonts-urw-base35)
 
 # What the suites need beyond the build: doctest for the toolkit-free
 # suites; exFAT tools to test saving on a case-insensitive disk.

@@ -1,5 +1,15 @@
 #include <QApplication>
 #include <QIcon>
+#include <QPixmapCache>
+
+#include <fontconfig/fontconfig.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <system_error>
+#include <thread>
 
 #include "app/command_line.h"
 #include "qtview/main_window.h"
@@ -12,7 +22,26 @@ int main(int argc, char* argv[])
     // --help and --version answer before any display is opened.
     pilotedit::app::answerWithoutDisplay(argc, argv);
 
+#if defined(__GLIBC__)
+    // A second thread would get a malloc arena of its own, whose pages
+    // stay resident beside the main heap's; one arena does for a dialog.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    // Reading the font configuration takes longer than anything else before
+    // the window shows, and needs nothing from Qt: it runs on a second core
+    // while Qt connects to the display, and Qt finds it loaded.
+    std::thread fontConfiguration;
+    try {
+        fontConfiguration = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: Qt reads the configuration itself.
+    }
     QApplication app(argc, argv);
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
+    // The style keeps a picture of each control it draws, for repaints this
+    // small window does not need to be faster; they would only hold memory.
+    QPixmapCache::setCacheLimit(0);
     pilotedit::qtview::installDesktopErrorReport();
     const QString file = pilotedit::app::fileArgument(QApplication::arguments());
     // The look before the window: a window made first would load the

@@ -284,7 +284,9 @@ void MainWindow::createControls()
     setColours(m_client, {{QPalette::Window, Qt::black}});
     m_client->installEventFilter(this);
 
-    for (const ControlLayout& entry : form::layoutTable()) {
+    // Back to front: a widget stacks over those made before it.
+    for (const ControlId id : form::backToFront()) {
+        const ControlLayout& entry = form::layoutOf(id);
         QWidget* control = createControl(entry);
         control->setObjectName(QLatin1String(entry.name));
         control->setGeometry(pixelBox(entry.box));
@@ -300,9 +302,6 @@ void MainWindow::createControls()
     auto* banner = static_cast<QLabel*>(widget(ControlId::Image1));
     banner->resize(banner->pixmap().deviceIndependentSize().toSize());
     banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    for (const ControlId id : form::backToFront())
-        widget(id)->raise();
 
     // Labels never take the focus; the focus order skips them.
     const auto& order = form::focusOrder();
