@@ -21,10 +21,10 @@
 #include "qtview/file_drop.h"
 #include "qtview/qt_conversions.h"
 #include "qtview/window_chrome.h"
-#include "window_icon_pixels.h"
+#include "art_pixels.h"
 
-// The art lives in a static library, so its resources are registered by
-// hand (outside any namespace, as the macro requires).
+// The large banner lives in a static library, so its resources are
+// registered by hand (outside any namespace, as the macro requires).
 static void registerArt()
 {
     Q_INIT_RESOURCE(pilotedit);
@@ -60,11 +60,21 @@ void setColours(QWidget* widget, std::initializer_list<std::pair<QPalette::Color
     widget->setPalette(palette);
 }
 
-// Reads one of our banners, a 24-bit uncompressed BMP (the art tests hold
-// it to that) read as such: Qt's reader would first scan its image plugins.
-QPixmap bannerArt(const char* path)
+// The banner as most screens show it, in a pixmap that reads the pixels
+// straight from the program's own pages.
+QPixmap bannerArt()
 {
-    const QByteArray bmp = QResource(QString::fromLatin1(path)).uncompressedData();
+    const QImage image(reinterpret_cast<const uchar*>(kBannerPixels.rgb), kBannerPixels.width,
+                       kBannerPixels.height, QImage::Format_RGB32);
+    return QPixmap::fromImage(image, Qt::NoFormatConversion);
+}
+
+// The banner at twice the size, packed in the resources: a 24-bit
+// uncompressed BMP (the art tests hold it to that) read as such, as Qt's
+// reader would first scan its image plugins.
+QPixmap largeBannerArt()
+{
+    const QByteArray bmp = QResource(QStringLiteral(":/banner@2x.bmp")).uncompressedData();
     const auto* bytes = reinterpret_cast<const uchar*>(bmp.constData());
     auto number = [&](int at) {
         return qFromLittleEndian<qint32>(bytes + at);
@@ -90,14 +100,17 @@ QPixmap bannerArt(const char* path)
 }
 
 // The window icon at 32 px and at 64 px for screens of two device pixels
-// per pixel; Qt takes the size that fits.
+// per pixel; Qt takes the size that fits. The pixmaps keep the pixels as
+// they are, unpremultiplied as the window system takes them, and read them
+// straight from the program's pages: converted, they would be copied for
+// the pixmaps and again for the window system.
 QIcon iconArt()
 {
     QIcon icon;
     for (const IconPixels& art : kWindowIconPixels) {
         const QImage image(reinterpret_cast<const uchar*>(art.argb), art.size, art.size,
                            QImage::Format_ARGB32);
-        icon.addPixmap(QPixmap::fromImage(image));
+        icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     return icon;
 }
@@ -129,10 +142,10 @@ private:
             return;
         m_large = large;
         if (!large) {
-            setPixmap(bannerArt(":/banner.bmp"));
+            setPixmap(bannerArt());
             return;
         }
-        QPixmap art = bannerArt(":/banner@2x.bmp");
+        QPixmap art = largeBannerArt();
         art.setDevicePixelRatio(2);
         setPixmap(art);
     }

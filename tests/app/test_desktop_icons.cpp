@@ -14,7 +14,7 @@ QImage argb(const QImage& image)
 // The window's icon as the game-era .ico holds it.
 QImage icoArt()
 {
-    return argb(QImage(QStringLiteral(":/pilotedit.ico"), "ICO"));
+    return argb(QImage(QStringLiteral(PILOTEDIT_SOURCE_DIR "/resources/pilotedit.ico"), "ICO"));
 }
 
 QString iconFile(int size)

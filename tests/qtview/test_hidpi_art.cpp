@@ -16,9 +16,10 @@ QImage rgb(const QImage& image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage art(const char* path)
+// One of the art files, by its path in the source tree.
+QImage art(const QString& path)
 {
-    return QImage(QString::fromLatin1(path));
+    return QImage(QStringLiteral(PILOTEDIT_SOURCE_DIR "/") + path);
 }
 
 QScreen* screenNamed(const QString& name)
@@ -40,7 +41,7 @@ QImage shownBanner(QLabel* image)
 
 QImage bannerArt(int ratio)
 {
-    QImage image = rgb(art(ratio == 1 ? ":/banner.bmp" : ":/banner@2x.bmp"));
+    QImage image = rgb(art(ratio == 1 ? "resources/banner.bmp" : "resources/banner@2x.bmp"));
     image = image.copy(0, 0, image.width(), image.height() - 10 * ratio);
     image.setDevicePixelRatio(ratio);
     return image;
@@ -70,7 +71,7 @@ private slots:
 
 void TestHiDpiArt::artAtTwiceTheSize()
 {
-    QFile file(QStringLiteral(":/banner@2x.bmp"));
+    QFile file(QStringLiteral(PILOTEDIT_SOURCE_DIR "/resources/banner@2x.bmp"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bmp = file.readAll();
     const BmpHeader header = bmpHeader(bmp);
@@ -80,10 +81,10 @@ void TestHiDpiArt::artAtTwiceTheSize()
     QCOMPARE(header.bitsPerPixel, quint16(24));
     QCOMPARE(header.compression, 0u); // uncompressed
 
-    const QImage small = rgb(art(":/banner.bmp"));
-    const QImage large = rgb(art(":/banner@2x.bmp"));
+    const QImage small = rgb(art("resources/banner.bmp"));
+    const QImage large = rgb(art("resources/banner@2x.bmp"));
     QCOMPARE(large.size(), small.size() * 2);
-    QCOMPARE(art(":/pilotedit-64.png").size(), art(":/pilotedit.png").size() * 2);
+    QCOMPARE(art("data/icons/pilotedit-64.png").size(), art("data/icons/pilotedit-32.png").size() * 2);
 
     // Black where the 1x banner is: a two-pixel border and the lowest 20 rows.
     for (int y = 0; y < large.height(); ++y) {
@@ -121,8 +122,8 @@ void TestHiDpiArt::windowTakesTheArtForItsScreen_data()
     QTest::addColumn<qreal>("screenRatio");
     QTest::addColumn<int>("ratio"); // the art's
     QTest::addColumn<QString>("icon");
-    QTest::newRow("1x") << "one" << 1.0 << 1 << ":/pilotedit.png";
-    QTest::newRow("2x") << "two" << 2.0 << 2 << ":/pilotedit-64.png";
+    QTest::newRow("1x") << "one" << 1.0 << 1 << "data/icons/pilotedit-32.png";
+    QTest::newRow("2x") << "two" << 2.0 << 2 << "data/icons/pilotedit-64.png";
     // Drawn from the larger art, which Qt scales down.
     QTest::newRow("1.5x") << "one and a half" << 1.5 << 2 << "";
 }
@@ -154,7 +155,7 @@ void TestHiDpiArt::windowTakesTheArtForItsScreen()
 
     QCOMPARE(shownBanner(image), bannerArt(ratio));
     // Premultiplied, as a pixmap keeps it.
-    QImage iconArt = art(qPrintable(icon)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage iconArt = art(icon).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     iconArt.setDevicePixelRatio(ratio);
     QCOMPARE(shownIcon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), iconArt);
 }

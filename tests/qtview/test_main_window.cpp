@@ -209,7 +209,7 @@ void TestMainWindow::captionsFit()
 
 void TestMainWindow::art()
 {
-    QFile bannerFile(QStringLiteral(":/banner.bmp"));
+    QFile bannerFile(QStringLiteral(PILOTEDIT_SOURCE_DIR "/resources/banner.bmp"));
     QVERIFY(bannerFile.open(QIODevice::ReadOnly));
     const QByteArray bmp = bannerFile.readAll();
     const BmpHeader header = bmpHeader(bmp);
@@ -233,7 +233,7 @@ void TestMainWindow::art()
     }
     QVERIFY(banner.pixelColor(60, 20) != black); // there is art inside
 
-    QFile iconFile(QStringLiteral(":/pilotedit.ico"));
+    QFile iconFile(QStringLiteral(PILOTEDIT_SOURCE_DIR "/resources/pilotedit.ico"));
     QVERIFY(iconFile.open(QIODevice::ReadOnly));
     const QByteArray ico = iconFile.readAll();
     QCOMPARE(ico.left(6), QByteArray("\0\0\1\0\1\0", 6)); // one image
