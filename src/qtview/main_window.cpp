@@ -13,6 +13,7 @@
 #include <QResource>
 #include <QtEndian>
 
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -60,13 +61,19 @@ void setColours(QWidget* widget, std::initializer_list<std::pair<QPalette::Color
     widget->setPalette(palette);
 }
 
-// The banner as most screens show it, in a pixmap that reads the pixels
-// straight from the program's own pages.
+// A pixmap over pixels built into the program (art_pixels.h), read straight
+// from its pages: kept in their own format, they are neither converted nor
+// copied, for the pixmap or later for the window system.
+QPixmap builtInArt(const std::uint32_t* pixels, int width, int height, QImage::Format format)
+{
+    const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, format);
+    return QPixmap::fromImage(image, Qt::NoFormatConversion);
+}
+
+// The banner as most screens show it.
 QPixmap bannerArt()
 {
-    const QImage image(reinterpret_cast<const uchar*>(kBannerPixels.rgb), kBannerPixels.width,
-                       kBannerPixels.height, QImage::Format_RGB32);
-    return QPixmap::fromImage(image, Qt::NoFormatConversion);
+    return builtInArt(kBannerPixels.rgb, kBannerPixels.width, kBannerPixels.height, QImage::Format_RGB32);
 }
 
 // The banner at twice the size, packed in the resources: a 24-bit
@@ -100,18 +107,13 @@ QPixmap largeBannerArt()
 }
 
 // The window icon at 32 px and at 64 px for screens of two device pixels
-// per pixel; Qt takes the size that fits. The pixmaps keep the pixels as
-// they are, unpremultiplied as the window system takes them, and read them
-// straight from the program's pages: converted, they would be copied for
-// the pixmaps and again for the window system.
+// per pixel; Qt takes the size that fits. Unpremultiplied, as the window
+// system takes it.
 QIcon iconArt()
 {
     QIcon icon;
-    for (const IconPixels& art : kWindowIconPixels) {
-        const QImage image(reinterpret_cast<const uchar*>(art.argb), art.size, art.size,
-                           QImage::Format_ARGB32);
-        icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
-    }
+    for (const IconPixels& art : kWindowIconPixels)
+        icon.addPixmap(builtInArt(art.argb, art.size, art.size, QImage::Format_ARGB32));
     return icon;
 }
 
