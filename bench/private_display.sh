@@ -22,7 +22,9 @@ start_display() {
         number=$((number + 1))
     done
     export DISPLAY=:$number
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    # -noreset: the probe below leaves before xev comes, and a server that
+    # resets when its last client leaves can turn the next one away meanwhile.
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         xdpyinfo >/dev/null 2>&1 && return 0

@@ -45,10 +45,12 @@ wait_for() { # command...: up to ten seconds for it to succeed
     return 1
 }
 
-# Starts a private Xvfb and points DISPLAY at it.
+# Starts a private Xvfb and points DISPLAY at it. -noreset: its clients come
+# one after another, and a server that resets when the last one leaves can
+# turn the next away meanwhile.
 start_xvfb() {
     local number_file=$SCRATCH/display.$BASHPID
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" 2>/dev/null &
     XVFB_PID=$!
     wait_for test -s "$number_file" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
     export DISPLAY=:$(cat "$number_file")

@@ -64,9 +64,11 @@ note() { [ -z "$VERBOSE" ] || echo "  $WM: $*"; }
 
 # A private display with its own session bus, as a desktop session has.
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
-# The server picks a free display number itself.
+# The server picks a free display number itself. -noreset: the probe below
+# is its only client until the window manager comes, and a server that
+# resets when its last client leaves can turn the next one away meanwhile.
 exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 PIDS+=($!)
 exec 3>&-
 wait_for "the X server's display number" test -s "$WORK/display"
