@@ -3,7 +3,9 @@
 # display, the time from starting the process until its window is mapped,
 # for pilotedit.exe and for a bare Win32 window of the same size with one
 # label (bench/bare_window_win32.cpp), built the same way. Runs alternate
-# between the two; prints the medians and the ratio pilotedit / bare.
+# between the two; prints the medians and the ratio pilotedit / bare. A
+# third series, the bare window with four empty drop-down lists added,
+# shows what those lists alone cost under Wine.
 #
 #   bench/startup-windows.sh [RUNS]     (default 21 runs of each)
 #
@@ -77,21 +79,39 @@ run_once "$WORK/warm-pilotedit" "$PILOTEDIT"
 read -r WIDTH HEIGHT <"$WORK/warm-pilotedit.size"
 run_once "$WORK/warm-bare" "$BARE" "$WIDTH" "$HEIGHT"
 
+run_once "$WORK/warm-lists" "$BARE" "$WIDTH" "$HEIGHT" 4
+
+# run_series SERIES TURN: one run of the series.
+run_series() {
+    case $1 in
+    bare) run_once "$WORK/bare-$2" "$BARE" "$WIDTH" "$HEIGHT" ;;
+    lists) run_once "$WORK/lists-$2" "$BARE" "$WIDTH" "$HEIGHT" 4 ;;
+    pilotedit) run_once "$WORK/pilotedit-$2" "$PILOTEDIT" ;;
+    esac
+}
+
+# The order turns each time, so that no series always follows another.
 for i in $(seq "$RUNS"); do
-    if [ $((i % 2)) -eq 1 ]; then
-        run_once "$WORK/bare-$i" "$BARE" "$WIDTH" "$HEIGHT"
-        run_once "$WORK/pilotedit-$i" "$PILOTEDIT"
-    else
-        run_once "$WORK/pilotedit-$i" "$PILOTEDIT"
-        run_once "$WORK/bare-$i" "$BARE" "$WIDTH" "$HEIGHT"
-    fi
+    case $((i % 3)) in
+    1) order="bare pilotedit lists" ;;
+    2) order="pilotedit lists bare" ;;
+    0) order="lists bare pilotedit" ;;
+    esac
+    for series in $order; do
+        run_series "$series" "$i"
+    done
 done
 
 bare_ms=$(cat "$WORK"/bare-*.ms | median)
 pilotedit_ms=$(cat "$WORK"/pilotedit-*.ms | median)
+lists_ms=$(cat "$WORK"/lists-*.ms | median)
 read -r bare_w bare_h <"$WORK/bare-1.size"
 echo "Windows program under Wine, $RUNS runs each (medians), window ${WIDTH}x${HEIGHT}:"
-printf '  %-34s %8s ms\n' "bare Win32 window, one label" "$bare_ms" \
-    "pilotedit.exe" "$pilotedit_ms"
-awk -v p="$pilotedit_ms" -v b="$bare_ms" 'BEGIN { printf "  time ratio pilotedit / bare: %.2f\n", p / b }'
+printf '  %-40s %8s ms\n' "bare Win32 window, one label" "$bare_ms" \
+    "pilotedit.exe" "$pilotedit_ms" \
+    "bare window and four drop-down lists" "$lists_ms"
+awk -v p="$pilotedit_ms" -v b="$bare_ms" -v l="$lists_ms" 'BEGIN {
+    printf "  time ratio pilotedit / bare: %.2f\n", p / b
+    printf "  (four drop-down lists / bare: %.2f; pilotedit / bare with the lists: %.2f)\n", l / b, p / l
+}'
 [ "$bare_w $bare_h" = "$WIDTH $HEIGHT" ] || echo "  (the bare window mapped at ${bare_w}x${bare_h})"
