@@ -17,7 +17,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 RUNS=${1:-21}
 SETTLE=${SETTLE:-0.3}   # seconds a window stays up after it is mapped
 BUILD=$ROOT/build-windows-bench
-ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}" wine wine64 xvfb xauth x11-utils
+ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}" wine wine64 fonts-wine xvfb xauth x11-utils
 build_tree "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DPILOTEDIT_BUILD_TESTS=OFF -DPILOTEDIT_BUILD_BENCH=ON
 PILOTEDIT=$BUILD/src/winapp/pilotedit.exe
@@ -35,6 +35,7 @@ start_display
 . "$ROOT/scripts/wine-prefix.sh"
 wine_prefix_down "$BUILD/wine-prefix" 2>/dev/null || true
 wine_prefix_up "$BUILD/wine-prefix" || exit 1
+wine_prefix_dialog_font || exit 1
 
 watch_maps
 

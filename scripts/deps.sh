@@ -109,8 +109,10 @@ build_tree() {
 # The Windows program, cross-built with mingw-w64 (scripts/build-windows.sh).
 WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools)
 # Its tests run under Wine; the desktop tests also need the X tools of
-# DESKTOP_TEST_PACKAGES, a screenshot (ImageMagick) and python3 to read it.
-WINDOWS_TEST_PACKAGES=(wine wine64 imagemagick python3)
+# DESKTOP_TEST_PACKAGES, Wine's Tahoma (fonts-wine, a recommendation of
+# wine's that --no-install-recommends leaves out) for the dialog font as
+# Windows draws it, a screenshot (ImageMagick) and python3 to read it.
+WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine imagemagick python3)
 
 # What the reliability checks need: clang with its sanitizer and libFuzzer
 # runtimes, the symbolizer for readable reports, clang-tidy, and Python for

@@ -7,6 +7,7 @@
 # From a script (the GUI tests use it so):
 #   . scripts/wine-prefix.sh
 #   wine_prefix_up PREFIX || exit 1   # made if missing, Wine's variables exported
+#   wine_prefix_dialog_font           # for windows drawn as on Windows
 #   wine x.exe ...                    # redirect its output on a terminal
 #   wine_prefix_down PREFIX           # optional: ends its wineserver now
 # From the shell:
@@ -75,6 +76,19 @@ wine_prefix_up() {
         flock 9 || exit 1
         _wine_prefix_make "$prefix" && _wine_prefix_serve
     ) 9>"$prefix.lock"
+}
+
+# Gives the prefix the dialog font as Windows draws it: "MS Shell Dlg 2" is
+# Tahoma there, and Wine's own Tahoma (fonts-wine) is used once it is in the
+# prefix. Without it Wine draws the captions in DejaVu Sans, which is wider,
+# and cuts them off at their boxes.
+wine_prefix_dialog_font() {
+    local fonts=${WINEPREFIX:?wine_prefix_dialog_font: no prefix set}/drive_c/windows/Fonts
+    if [ ! -f /usr/share/wine/fonts/tahoma.ttf ]; then
+        echo "wine-prefix: Wine's Tahoma is missing: install fonts-wine" >&2
+        return 1
+    fi
+    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/"
 }
 
 wine_prefix_down() {

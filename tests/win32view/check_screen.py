@@ -209,6 +209,25 @@ def main():
         if count(text, WHITE) < 10:
             faults.append(name + ": no white caption")
 
+    # Every caption ends well inside its box. The captions are one line, from
+    # the left, and in the dialog font each ends 6 pixels or more short of
+    # its box's right side, at 96 and at 144 dpi. In a wider font a caption
+    # reaches that side, and Wine leaves out the letters that do not fit
+    # ("Confirmed Kil"): what is left ends 0 to 3 pixels short of it.
+    captions = [(n, WHITE) for n in ("Label1", "Label2", "Label3", "Label10", "lblFile", "Label4",
+                                     "Label6", "Label7", "Label8", "opMale", "opFemale")]
+    # Where a control beside it overlaps the box, the caption ends at that
+    # control's left side.
+    for name, colour in captions + [("lblMax", PALE_YELLOW)]:
+        box = inside(name)
+        right = box.right
+        for other, (k, b, s, v) in controls.items():
+            if other != name and v and b.top < box.bottom and box.top < b.bottom and box.left < b.left < right:
+                right = b.left
+        margin = px(45, dpi)
+        if count(Box(right - margin, box.top, margin, box.height), colour):
+            faults.append(name + ": its caption reaches the right side of its box: cut off?")
+
     # The form chose the female model: the mark is in her button only.
     # The round button is at the left of the box, centred on its height.
     for name, marked in (("opMale", False), ("opFemale", True)):

@@ -85,8 +85,7 @@ wine_desktop_up() {
         cp -a "$base" "$WORK/prefix"
     ) 9>"$base.lock" || fail "could not copy the Wine prefix"
     wine_prefix_env "$WORK/prefix"
-    # Wine's Tahoma stands in for the dialog font, as on Windows.
-    cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+    wine_prefix_dialog_font || fail "no dialog font in the Wine prefix"
     wineserver -p
     wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 }
