@@ -198,7 +198,8 @@ def main():
                    if at(cx, cy) == colour)
 
     # Captions in their colours on black.
-    for name in ("Label1", "Label2", "Label3", "Label10", "lblFile", "Label4", "Label6", "Label7"):
+    labels = ("Label1", "Label2", "Label3", "Label10", "lblFile", "Label4", "Label6", "Label7")
+    for name in labels:
         if count(inside(name), WHITE) < 10:
             faults.append(name + ": no white caption in its box")
     if count(inside("lblMax"), PALE_YELLOW) < 10:
@@ -214,17 +215,16 @@ def main():
     # its box's right side, at 96 and at 144 dpi. In a wider font a caption
     # reaches that side, and Wine leaves out the letters that do not fit
     # ("Confirmed Kil"): what is left ends 0 to 3 pixels short of it.
-    captions = [(n, WHITE) for n in ("Label1", "Label2", "Label3", "Label10", "lblFile", "Label4",
-                                     "Label6", "Label7", "Label8", "opMale", "opFemale")]
     # Where a control beside it overlaps the box, the caption ends at that
     # control's left side.
+    captions = [(n, WHITE) for n in labels + ("Label8", "opMale", "opFemale")]
+    margin = px(45, dpi)
     for name, colour in captions + [("lblMax", PALE_YELLOW)]:
         box = inside(name)
         right = box.right
         for other, (k, b, s, v) in controls.items():
             if other != name and v and b.top < box.bottom and box.top < b.bottom and box.left < b.left < right:
                 right = b.left
-        margin = px(45, dpi)
         if count(Box(right - margin, box.top, margin, box.height), colour):
             faults.append(name + ": its caption reaches the right side of its box: cut off?")
 
