@@ -79,7 +79,6 @@ run_once() {
 run_once "$WORK/warm-pilotedit" "$PILOTEDIT"
 read -r WIDTH HEIGHT <"$WORK/warm-pilotedit.size"
 run_once "$WORK/warm-bare" "$BARE" "$WIDTH" "$HEIGHT"
-
 run_once "$WORK/warm-lists" "$BARE" "$WIDTH" "$HEIGHT" 4
 
 # run_series SERIES TURN: one run of the series.
