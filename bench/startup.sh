@@ -3,8 +3,10 @@
 # start until the window is mapped (visible) and the peak resident memory
 # (VmHWM), for pilotedit and for its yardstick, a bare Qt Widgets window of
 # the same size showing one line of text in a label (bench/bare_window.cpp).
-# Prints the medians and pilotedit's ratios to the yardstick. A third
-# series, the same window empty, shows what a line of text alone costs.
+# Prints the medians and pilotedit's ratios to the yardstick. Two more
+# series bound it: the same window empty shows what a line of text alone
+# costs, and the window with pilotedit's controls as stock Qt widgets and
+# nothing else (bench/controls_window.cpp) what the controls alone cost.
 #
 #   bench/startup.sh [RUNS]     (default 21 runs of each)
 #
@@ -22,13 +24,14 @@ BUILD=$ROOT/build-bench
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth x11-utils time
 build_tree "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPILOTEDIT_BUILD_TESTS=OFF \
     -DPILOTEDIT_BUILD_BENCH=ON
-# A tree configured earlier without the bench target gets it now.
-if [ ! -x "$BUILD/bench/bare_window" ]; then
+# A tree configured earlier without the bench targets gets them now.
+if [ ! -x "$BUILD/bench/bare_window" ] || [ ! -x "$BUILD/bench/controls_window" ]; then
     cmake "$BUILD" -DPILOTEDIT_BUILD_BENCH=ON >/dev/null
     cmake --build "$BUILD" -j2
 fi
 PILOTEDIT=${PILOTEDIT:-$BUILD/src/app/pilotedit}
 BARE=$BUILD/bench/bare_window
+CONTROLS=$BUILD/bench/controls_window
 LABEL="Current File:"
 
 . "$ROOT/bench/private_display.sh"
@@ -83,21 +86,24 @@ run_once "$WORK/warm-pilotedit" "$PILOTEDIT"
 read -r WIDTH HEIGHT <"$WORK/warm-pilotedit.size"
 run_once "$WORK/warm-label" "$BARE" "$WIDTH" "$HEIGHT" "$LABEL"
 run_once "$WORK/warm-empty" "$BARE" "$WIDTH" "$HEIGHT"
+run_once "$WORK/warm-controls" "$CONTROLS" "$WIDTH" "$HEIGHT"
 
 run_series() {
     case $1 in
     pilotedit) run_once "$WORK/pilotedit-$2" "$PILOTEDIT" ;;
     label) run_once "$WORK/label-$2" "$BARE" "$WIDTH" "$HEIGHT" "$LABEL" ;;
     empty) run_once "$WORK/empty-$2" "$BARE" "$WIDTH" "$HEIGHT" ;;
+    controls) run_once "$WORK/controls-$2" "$CONTROLS" "$WIDTH" "$HEIGHT" ;;
     esac
 }
 
 # In turns, and each in every place of the turn, so that a drift in the
 # load of the machine, or what the run before leaves behind, falls on all
 # alike.
-ORDERS=("label pilotedit empty" "pilotedit empty label" "empty label pilotedit")
+ORDERS=("label pilotedit empty controls" "pilotedit empty controls label"
+    "empty controls label pilotedit" "controls label pilotedit empty")
 for i in $(seq "$RUNS"); do
-    for series in ${ORDERS[$((i % 3))]}; do
+    for series in ${ORDERS[$((i % 4))]}; do
         run_series "$series" "$i"
     done
 done
@@ -110,6 +116,8 @@ APP_MS=$(collect pilotedit ms)
 APP_KB=$(collect pilotedit kb)
 EMPTY_MS=$(collect empty ms)
 EMPTY_KB=$(collect empty kb)
+CONTROLS_MS=$(collect controls ms)
+CONTROLS_KB=$(collect controls kb)
 
 echo "Startup benchmark: $RUNS runs of each in turns, window ${WIDTH}x${HEIGHT}, Xvfb, Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
 printf '%-30s %14s %16s\n' "" "median start" "median peak RSS"
@@ -117,6 +125,7 @@ row() { printf '%-30s %11s ms %13s kB\n' "$1" "$2" "$3"; }
 row "bare window, one label" "$LABEL_MS" "$LABEL_KB"
 row "pilotedit" "$APP_MS" "$APP_KB"
 row "bare window, empty" "$EMPTY_MS" "$EMPTY_KB"
+row "stock controls, no art" "$CONTROLS_MS" "$CONTROLS_KB"
 # The ratio within each turn, whose spread tells how far the machine's load
 # moved the medians.
 turn_ratios() {
@@ -130,3 +139,4 @@ echo
 echo "pilotedit / bare window with one label: time $(ratio "$APP_MS" "$LABEL_MS"), peak memory $(ratio "$APP_KB" "$LABEL_KB")"
 echo "  turn by turn: time $(turn_ratios ms), peak memory $(turn_ratios kb)"
 echo "(one line of text / empty window: time $(ratio "$LABEL_MS" "$EMPTY_MS"), peak memory $(ratio "$LABEL_KB" "$EMPTY_KB"))"
+echo "(stock controls / bare window with one label: time $(ratio "$CONTROLS_MS" "$LABEL_MS"), peak memory $(ratio "$CONTROLS_KB" "$LABEL_KB"))"
