@@ -3,9 +3,11 @@
 # display, the time from starting the process until its window is mapped,
 # for pilotedit.exe and for a bare Win32 window of the same size with one
 # label (bench/bare_window_win32.cpp), built the same way. Runs alternate
-# between the two; prints the medians and the ratio pilotedit / bare. A
-# third series, the bare window with four empty drop-down lists added,
-# shows what those lists alone cost under Wine.
+# between them; prints the medians and the ratio pilotedit / bare. Two
+# more series show what the controls cost by themselves under Wine: the
+# bare window with four empty drop-down lists added, and a window with all
+# of pilotedit's controls as stock Win32 controls and nothing else
+# (bench/controls_window_win32.cpp).
 #
 #   bench/startup-windows.sh [RUNS]     (default 21 runs of each)
 #
@@ -22,6 +24,7 @@ build_tree "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake"
     -DCMAKE_BUILD_TYPE=Release -DPILOTEDIT_BUILD_TESTS=OFF -DPILOTEDIT_BUILD_BENCH=ON
 PILOTEDIT=$BUILD/src/winapp/pilotedit.exe
 BARE=$BUILD/bench/bare_window_win32.exe
+CONTROLS=$BUILD/bench/controls_window_win32.exe
 
 # Wine's server goes with the display it was started on.
 on_exit() {
@@ -80,6 +83,7 @@ run_once "$WORK/warm-pilotedit" "$PILOTEDIT"
 read -r WIDTH HEIGHT <"$WORK/warm-pilotedit.size"
 run_once "$WORK/warm-bare" "$BARE" "$WIDTH" "$HEIGHT"
 run_once "$WORK/warm-lists" "$BARE" "$WIDTH" "$HEIGHT" 4
+run_once "$WORK/warm-controls" "$CONTROLS" "$WIDTH" "$HEIGHT"
 
 # run_series SERIES TURN: one run of the series.
 run_series() {
@@ -87,15 +91,17 @@ run_series() {
     bare) run_once "$WORK/bare-$2" "$BARE" "$WIDTH" "$HEIGHT" ;;
     lists) run_once "$WORK/lists-$2" "$BARE" "$WIDTH" "$HEIGHT" 4 ;;
     pilotedit) run_once "$WORK/pilotedit-$2" "$PILOTEDIT" ;;
+    controls) run_once "$WORK/controls-$2" "$CONTROLS" "$WIDTH" "$HEIGHT" ;;
     esac
 }
 
 # The order turns each time, so that no series always follows another.
 for i in $(seq "$RUNS"); do
-    case $((i % 3)) in
-    1) order="bare pilotedit lists" ;;
-    2) order="pilotedit lists bare" ;;
-    0) order="lists bare pilotedit" ;;
+    case $((i % 4)) in
+    1) order="bare pilotedit lists controls" ;;
+    2) order="pilotedit lists controls bare" ;;
+    3) order="lists controls bare pilotedit" ;;
+    0) order="controls bare pilotedit lists" ;;
     esac
     for series in $order; do
         run_series "$series" "$i"
@@ -105,13 +111,16 @@ done
 bare_ms=$(cat "$WORK"/bare-*.ms | median)
 pilotedit_ms=$(cat "$WORK"/pilotedit-*.ms | median)
 lists_ms=$(cat "$WORK"/lists-*.ms | median)
+controls_ms=$(cat "$WORK"/controls-*.ms | median)
 read -r bare_w bare_h <"$WORK/bare-1.size"
 echo "Windows program under Wine, $RUNS runs each (medians), window ${WIDTH}x${HEIGHT}:"
 printf '  %-40s %8s ms\n' "bare Win32 window, one label" "$bare_ms" \
     "pilotedit.exe" "$pilotedit_ms" \
-    "bare window and four drop-down lists" "$lists_ms"
-awk -v p="$pilotedit_ms" -v b="$bare_ms" -v l="$lists_ms" 'BEGIN {
+    "bare window and four drop-down lists" "$lists_ms" \
+    "stock controls, no art" "$controls_ms"
+awk -v p="$pilotedit_ms" -v b="$bare_ms" -v l="$lists_ms" -v c="$controls_ms" 'BEGIN {
     printf "  time ratio pilotedit / bare: %.2f\n", p / b
     printf "  (four drop-down lists / bare: %.2f; pilotedit / bare with the lists: %.2f)\n", l / b, p / l
+    printf "  (stock controls / bare: %.2f; pilotedit / stock controls: %.2f)\n", c / b, p / c
 }'
 [ "$bare_w $bare_h" = "$WIDTH $HEIGHT" ] || echo "  (the bare window mapped at ${bare_w}x${bare_h})"

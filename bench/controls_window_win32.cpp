@@ -1,0 +1,86 @@
+// pilotedit's controls as stock Win32 controls and nothing else: every
+// control of the layout table in its box with its caption, the lists drop-
+// down lists with an editable text (CBS_DROPDOWN) holding the same items,
+// all in the default GUI font. No art, no owner drawing, no form, no file
+// layer. bench/startup-windows.sh runs it beside pilotedit.exe to show what
+// the window's controls alone cost under Wine against the one-label window.
+//
+//   controls_window_win32.exe WIDTH HEIGHT
+#include <string>
+
+#include "bench_window_win32.h"
+#include "form/layout.h"
+#include "savedata/code_tables.h"
+
+namespace {
+using pilotedit::form::ControlId;
+using pilotedit::form::ControlKind;
+
+std::wstring widen(const char* text)
+{
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+template <std::size_t N>
+void addItems(HWND list, const std::array<pilotedit::CodeEntry, N>& table)
+{
+    for (const auto& entry : table)
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(entry.text).c_str()));
+}
+
+void fillList(HWND list, ControlId id)
+{
+    switch (id) {
+    case ControlId::cboMission: addItems(list, pilotedit::kMissionTable); break;
+    case ControlId::cboRank: addItems(list, pilotedit::kRankTable); break;
+    case ControlId::cboAccess: addItems(list, pilotedit::kAccessTable); break;
+    default: addItems(list, pilotedit::kDifficultyTable); break;
+    }
+}
+
+struct StockControl
+{
+    const wchar_t* className;
+    DWORD style;
+    DWORD exStyle;
+};
+
+StockControl stockControl(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::PushButton: return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::OptionButton: return {L"BUTTON", WS_TABSTOP | BS_AUTORADIOBUTTON, 0};
+    case ControlKind::TextBox: return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::ComboBox: return {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
+    case ControlKind::Label: return {L"STATIC", 0, 0};
+    case ControlKind::Image: return {L"STATIC", 0, 0};
+    }
+    return {L"STATIC", 0, 0};
+}
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
+{
+    const bench::Arguments arguments = bench::readArguments();
+    HWND window = bench::createWindow(instance, L"ControlsWindow", L"controls window", arguments);
+    const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+    const int frame = pilotedit::form::twipsToPixels(pilotedit::form::kFrameTwips);
+    for (const auto& control : pilotedit::form::layoutTable()) {
+        const StockControl stock = stockControl(control.kind);
+        const auto& box = control.box;
+        DWORD style = WS_CHILD | stock.style | (control.visible ? WS_VISIBLE : 0);
+        // A drop-down list's box is its height when dropped.
+        const int extra = control.kind == ControlKind::ComboBox ? 200 : 0;
+        HWND child = CreateWindowExW(stock.exStyle, stock.className, widen(control.caption).c_str(), style,
+                                     frame + pilotedit::form::twipsToPixels(box.left),
+                                     frame + pilotedit::form::twipsToPixels(box.top),
+                                     pilotedit::form::twipsToPixels(box.width),
+                                     pilotedit::form::twipsToPixels(box.height) + extra, window,
+                                     nullptr, instance, nullptr);
+        SendMessageW(child, WM_SETFONT, font, FALSE);
+        if (control.kind == ControlKind::ComboBox)
+            fillList(child, control.id);
+    }
+    ShowWindow(window, show);
+    return bench::runMessages();
+}
