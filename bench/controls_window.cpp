@@ -16,34 +16,14 @@
 #include <cstdlib>
 
 #include "form/layout.h"
-#include "savedata/code_tables.h"
+#include "list_items.h"
 
 namespace {
-using pilotedit::form::ControlId;
 using pilotedit::form::ControlKind;
-
-template <std::size_t N>
-QStringList itemTexts(const std::array<pilotedit::CodeEntry, N>& table)
-{
-    QStringList texts;
-    for (const auto& entry : table)
-        texts << QString::fromLatin1(entry.text);
-    return texts;
-}
-
-QStringList listItems(ControlId id)
-{
-    switch (id) {
-    case ControlId::cboMission: return itemTexts(pilotedit::kMissionTable);
-    case ControlId::cboRank: return itemTexts(pilotedit::kRankTable);
-    case ControlId::cboAccess: return itemTexts(pilotedit::kAccessTable);
-    default: return itemTexts(pilotedit::kDifficultyTable);
-    }
-}
 
 QWidget* makeControl(const pilotedit::form::ControlLayout& control, QWidget* window)
 {
-    const QString caption = QString::fromLatin1(control.caption);
+    const QString caption = QString::fromUtf8(control.caption);
     switch (control.kind) {
     case ControlKind::PushButton: return new QPushButton(caption, window);
     case ControlKind::OptionButton: return new QRadioButton(caption, window);
@@ -51,7 +31,9 @@ QWidget* makeControl(const pilotedit::form::ControlLayout& control, QWidget* win
     case ControlKind::ComboBox: {
         auto* list = new QComboBox(window);
         list->setEditable(true);
-        list->addItems(listItems(control.id));
+        QStringList items;
+        bench::forEachListItem(control.id, [&](const char* text) { items << QString::fromUtf8(text); });
+        list->addItems(items);
         return list;
     }
     case ControlKind::Label: return new QLabel(caption, window);

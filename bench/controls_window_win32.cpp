@@ -10,32 +10,14 @@
 
 #include "bench_window_win32.h"
 #include "form/layout.h"
-#include "savedata/code_tables.h"
+#include "list_items.h"
 
 namespace {
-using pilotedit::form::ControlId;
 using pilotedit::form::ControlKind;
 
 std::wstring widen(const char* text)
 {
     return std::wstring(text, text + std::char_traits<char>::length(text));
-}
-
-template <std::size_t N>
-void addItems(HWND list, const std::array<pilotedit::CodeEntry, N>& table)
-{
-    for (const auto& entry : table)
-        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(entry.text).c_str()));
-}
-
-void fillList(HWND list, ControlId id)
-{
-    switch (id) {
-    case ControlId::cboMission: addItems(list, pilotedit::kMissionTable); break;
-    case ControlId::cboRank: addItems(list, pilotedit::kRankTable); break;
-    case ControlId::cboAccess: addItems(list, pilotedit::kAccessTable); break;
-    default: addItems(list, pilotedit::kDifficultyTable); break;
-    }
 }
 
 struct StockControl
@@ -78,8 +60,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
                                      pilotedit::form::twipsToPixels(box.height) + extra, window,
                                      nullptr, instance, nullptr);
         SendMessageW(child, WM_SETFONT, font, FALSE);
-        if (control.kind == ControlKind::ComboBox)
-            fillList(child, control.id);
+        bench::forEachListItem(control.id, [&](const char* text) {
+            SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(text).c_str()));
+        });
     }
     ShowWindow(window, show);
     return bench::runMessages();
