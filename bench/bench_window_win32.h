@@ -4,6 +4,8 @@
 #pragma once
 
 #include <windows.h>
+// CommandLineToArgvW, which the lean windows.h leaves out.
+#include <shellapi.h>
 
 namespace bench {
 

@@ -6,19 +6,14 @@
 // the window's controls alone cost under Wine against the one-label window.
 //
 //   controls_window_win32.exe WIDTH HEIGHT
-#include <string>
-
 #include "bench_window_win32.h"
 #include "form/layout.h"
 #include "list_items.h"
+#include "win32view/wide_text.h"
 
 namespace {
 using pilotedit::form::ControlKind;
-
-std::wstring widen(const char* text)
-{
-    return std::wstring(text, text + std::char_traits<char>::length(text));
-}
+using pilotedit::win32view::wideFromUtf8;
 
 struct StockControl
 {
@@ -34,8 +29,8 @@ StockControl stockControl(ControlKind kind)
     case ControlKind::OptionButton: return {L"BUTTON", WS_TABSTOP | BS_AUTORADIOBUTTON, 0};
     case ControlKind::TextBox: return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case ControlKind::ComboBox: return {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0};
-    case ControlKind::Label: return {L"STATIC", 0, 0};
-    case ControlKind::Image: return {L"STATIC", 0, 0};
+    case ControlKind::Label:
+    case ControlKind::Image: break;
     }
     return {L"STATIC", 0, 0};
 }
@@ -53,7 +48,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         DWORD style = WS_CHILD | stock.style | (control.visible ? WS_VISIBLE : 0);
         // A drop-down list's box is its height when dropped.
         const int extra = control.kind == ControlKind::ComboBox ? 200 : 0;
-        HWND child = CreateWindowExW(stock.exStyle, stock.className, widen(control.caption).c_str(), style,
+        HWND child = CreateWindowExW(stock.exStyle, stock.className,
+                                     wideFromUtf8(control.caption).c_str(), style,
                                      frame + pilotedit::form::twipsToPixels(box.left),
                                      frame + pilotedit::form::twipsToPixels(box.top),
                                      pilotedit::form::twipsToPixels(box.width),
@@ -61,7 +57,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
                                      nullptr, instance, nullptr);
         SendMessageW(child, WM_SETFONT, font, FALSE);
         bench::forEachListItem(control.id, [&](const char* text) {
-            SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(text).c_str()));
+            const std::wstring item = wideFromUtf8(text);
+            SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         });
     }
     ShowWindow(window, show);
