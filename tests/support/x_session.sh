@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by every shell test and script that drives a real program on a
 # private X server: the one place that starts Xvfb, a session bus and a
 # window manager, and the helpers that read and drive the windows.
@@ -88,9 +89,9 @@ x_log() {
 # -noreset: a server that resets when its last client leaves can turn the
 # next one away meanwhile.
 x_server_up() {
-    local screen=${1:-1280x1024x24} attempt xvfb
+    local screen=${1:-1280x1024x24} xvfb _
     _x_session_dir
-    for attempt in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
         : >"$X_SESSION_DIR/display"
         Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
             3>"$X_SESSION_DIR/display" >"$X_SESSION_DIR/xvfb.log" 2>&1 &
@@ -113,7 +114,8 @@ _x_serving() {
     for _ in $(seq 1 100); do
         kill -0 "$1" 2>/dev/null || return 1
         if [ -s "$X_SESSION_DIR/display" ]; then
-            export DISPLAY=:$(head -n1 "$X_SESSION_DIR/display")
+            DISPLAY=:$(head -n1 "$X_SESSION_DIR/display")
+            export DISPLAY
             xprop -root _NET_NONEXISTENT >/dev/null 2>&1 && return 0
         fi
         sleep 0.1
@@ -166,6 +168,7 @@ exited() { ! running; }
 # wait_exit [SECONDS]: waits up to SECONDS (15) for the program to end,
 # then puts its exit status in STATUS; "running" when it goes on. Not in a
 # subshell ($(...)): only this shell can wait for its child.
+# shellcheck disable=SC2034 # STATUS is the caller's
 wait_exit() {
     STATUS=running
     POLL_SECONDS=${1:-15} poll exited || return 0
@@ -197,6 +200,7 @@ window_of() { # pid [name pattern]
 
 # "X Y WIDTH HEIGHT" of a window on the screen.
 geometry() {
+    # shellcheck disable=SC2034 # xdotool sets them all
     local WINDOW X Y WIDTH HEIGHT SCREEN
     eval "$(xdotool getwindowgeometry --shell "$1")"
     echo "$X $Y $WIDTH $HEIGHT"
