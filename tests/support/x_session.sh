@@ -7,8 +7,11 @@
 #   x_server_up [WxHxD]             # Xvfb on a free display; exports DISPLAY
 #   x_bus_up                        # a session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   x_wm_up COMMAND...              # a window manager, waited for
+#   x_start_background COMMAND...   # anything else the session ends (a compositor)
 #   start_program COMMAND...        # $PID; its output in $WORK/stdout, stderr
 #   wait_for "what" COMMAND...      # up to 15 s for COMMAND to succeed
+#   window_of PID [NAME]            # its visible window; geometry WINDOW: X Y W H
+#   key KEYS...; drag_window ...    # the keyboard and the mouse, as a player
 #   wait_exit                       # waits for $PID to end; its status in STATUS
 #   x_session_down                  # ends what x_*_up started (call at exit)
 #
