@@ -3,9 +3,9 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 
+#include "qtview/first_frame.h"
 #include "qtview/main_window.h"
 #include "qtview/qt_conversions.h"
 #include "qtview/window_chrome.h"
@@ -67,8 +67,8 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
         drop->acceptProposedAction();
         // Opened once the drop is over, so that the program the file came
         // from is not kept waiting while the save opens (or an error box
-        // is up).
-        QTimer::singleShot(0, m_window, [this, fileName] { Form_OLEDragDrop(fileName); });
+        // is up), and never before the window's first frame.
+        afterFirstFrame(m_window, [this, fileName] { Form_OLEDragDrop(fileName); });
         return true;
     }
     default:

@@ -14,9 +14,12 @@ it. Writes the window alone to OUT.png, prints every fault and exits 1
 when there is one.
 """
 
+import os
 import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from png_file import write_png  # noqa: E402
 
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
@@ -58,19 +61,6 @@ def read_bmp(path):
         at = offset + (height - 1 - y) * stride
         rows.append([tuple(reversed(data[at + 3 * x:at + 3 * x + 3])) for x in range(width)])
     return width, height, rows
-
-
-def write_png(path, rows):
-    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
-
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body
-                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def px(twips, dpi):

@@ -24,7 +24,7 @@
 #
 #   run_gui.sh CASE BUILD_DIR PILOTEDIT.exe HOLD_FILE.exe LAYOUT_DUMP.exe SCREENS_DIR
 #
-# Exits 77 (skipped) when Wine, Xvfb, openbox or xdotool is missing.
+# Exits 77 (skipped) when Wine, the X server, openbox or xdotool is missing.
 set -uo pipefail
 
 CASE=$1
@@ -39,15 +39,13 @@ WORK=$(mktemp -d)
 fail() {
     echo "FAIL ($CASE): $*"
     local log
-    for log in stderr openbox.log xvfb.log; do
-        [ -s "$WORK/$log" ] && sed "s/^/  $log: /" "$WORK/$log"
+    [ -s "$WORK/stderr" ] && sed "s/^/  stderr: /" "$WORK/stderr"
+    for log in wm xvfb; do
+        x_log "$log" | sed "s/^/  $log.log: /"
     done
-    if [ -n "${PILOTEDIT_E2E_FAILURE_SHOT:-}" ]; then
-        import -window root "$PILOTEDIT_E2E_FAILURE_SHOT" 2>/dev/null
-    fi
+    failure_shot
     exit 1
 }
-. "$HERE/../e2e/wait_for.sh"
 . "$HERE/../e2e/save_fixture.sh"
 . "$HERE/wine_desktop.sh"
 trap wine_desktop_down EXIT
@@ -73,22 +71,9 @@ main_window() {
 # No title bar: the black background left of the captions moves the
 # window by exactly the mouse's distance.
 drag_by_background() {
-    local X0 Y0 X1 Y1 step
-    read -r X0 Y0 _ _ <<<"$(geometry "$MAIN")"
-    xdotool mousemove --sync $((X0 + 6)) $((Y0 + 150))
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.2
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove --sync $((X0 + 6 + step * 97 / 10)) $((Y0 + 150 + step * 61 / 10))
-        sleep 0.05
-    done
-    sleep 0.2
-    xdotool mouseup 1
-    sleep 0.5
-    read -r X1 Y1 _ _ <<<"$(geometry "$MAIN")"
-    [ "$((X1 - X0)),$((Y1 - Y0))" = "97,61" ] ||
-        fail "dragging the background moved the window from $X0,$Y0 to $X1,$Y1, not by 97,61"
+    local moved
+    moved=$(drag_window "$MAIN" 6 150 97 61)
+    [ "$moved" = 97,61 ] || fail "dragging the background moved the window by $moved, not by 97,61"
 }
 
 case_window() {
@@ -106,7 +91,7 @@ case_window() {
     local dpi X Y W H
     for dpi in 96 144; do
         set_dpi "$dpi"
-        start_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+        wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
         main_window
         read -r X Y W H <<<"$(geometry "$MAIN")"
         # The work area is the whole screen here: openbox has no panel.
@@ -140,16 +125,15 @@ $(cat "$WORK/faults")"
         else
             key alt+F4
         fi
-        local status
-        status=$(exit_status)
-        [ "$status" = 0 ] || fail "exit status $status after closing the window at $dpi dpi"
+        wait_exit
+        [ "$STATUS" = 0 ] || fail "exit status $STATUS after closing the window at $dpi dpi"
     done
 }
 
 case_open_save() {
     make_save "$WORK/PILOT.IFF"
     cp "$WORK/PILOT.IFF" "$WORK/original"
-    start_program "$EXE"
+    wine_program "$EXE"
     main_window
     not_shown() { ! shown "$1"; }
     # A cancel is silent: no box, the window goes on.
@@ -183,15 +167,14 @@ case_open_save() {
         fail "changed offsets: $(changed_offsets "$WORK/original" "$WORK/PILOT.IFF"), expected 137"
     [ "$(byte_at "$WORK/PILOT.IFF" 137)" = 4 ] || fail "rank byte $(byte_at "$WORK/PILOT.IFF" 137), expected 4"
     key Tab space # OK
-    local status
-    status=$(exit_status)
-    [ "$status" = 0 ] || fail "exit status $status after OK"
+    wait_exit
+    [ "$STATUS" = 0 ] || fail "exit status $STATUS after OK"
 }
 
 case_keys() {
     make_save "$WORK/PILOT.IFF"
     cp "$WORK/PILOT.IFF" "$WORK/original"
-    start_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+    wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
     main_window
     # To the difficulty list. "easy" and Return choose Easy at once: the
     # "x" typed next is no item and gives way to Easy when the focus
@@ -238,9 +221,8 @@ error_box() {
     xdotool windowactivate --sync "$box" >/dev/null 2>&1
     sleep 0.3
     key Return
-    local status
-    status=$(exit_status)
-    [ "$status" = 1 ] || fail "exit status $status after the error box, expected 1"
+    wait_exit
+    [ "$STATUS" = 1 ] || fail "exit status $STATUS after the error box, expected 1"
     local report
     report=$(grep -v -e '^trace:' -e '^wine: ' "$WORK/stderr" | tr -d '\r')
     grep -qx "Error Number: $number" <<<"$report" || fail "no error $number on standard error"
@@ -258,21 +240,21 @@ case_errors() {
     while read -r name number module; do
         case $name in
         missing)
-            WINEDEBUG=-all,+msgbox start_program "$EXE" "$(windows_path "$WORK/missing.iff")"
+            WINEDEBUG=-all,+msgbox wine_program "$EXE" "$(windows_path "$WORK/missing.iff")"
             error_box "$number" "$module"
             ;;
         held)
             wine "$HOLD" "$(windows_path "$WORK/PILOT.IFF")" </dev/null >"$WORK/hold.out" 2>/dev/null &
             local holder=$!
             wait_for "the save to be held" grep -q held "$WORK/hold.out"
-            WINEDEBUG=-all,+msgbox start_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+            WINEDEBUG=-all,+msgbox wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
             error_box "$number" "$module"
             kill "$holder" 2>/dev/null
             wait "$holder" 2>/dev/null
             ;;
         bkp)
             cp "$WORK/original" "$WORK/x.bkp"
-            WINEDEBUG=-all,+msgbox start_program "$EXE" "$(windows_path "$WORK/x.bkp")"
+            WINEDEBUG=-all,+msgbox wine_program "$EXE" "$(windows_path "$WORK/x.bkp")"
             main_window
             key Tab space # Save File
             error_box "$number" "$module"
