@@ -12,21 +12,6 @@ int scaledPixels(int pixelsAt96, int dpi)
     return form::twipsToPixels(pixelsAt96 * form::kTwipsPerPixel, dpi);
 }
 
-int clientWidth(int dpi)
-{
-    return form::twipsToPixels(form::kClientWidthTwips, dpi);
-}
-
-int clientHeight(int dpi)
-{
-    return form::twipsToPixels(form::kClientHeightTwips, dpi);
-}
-
-int frameWidth(int dpi)
-{
-    return form::twipsToPixels(form::kFrameTwips, dpi);
-}
-
 int ringEdge(int ring, int dpi)
 {
     return form::twipsToPixels(ring * form::kTwipsPerPixel, dpi);
@@ -51,18 +36,6 @@ PixelBox controlBox(ControlId id, int dpi, int bannerWidthAt96, int bannerHeight
 
 namespace {
 
-bool isField(ControlKind kind)
-{
-    return kind == ControlKind::ComboBox || kind == ControlKind::TextBox
-        || kind == ControlKind::OptionButton;
-}
-
-// A caption that names a field (as opposed to a label that names a label).
-bool namesField(const form::ControlLayout& label)
-{
-    return label.kind == ControlKind::Label && isField(form::layoutOf(label.labelledBy).kind);
-}
-
 bool overlap(const PixelBox& a, const PixelBox& b)
 {
     return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
@@ -75,11 +48,11 @@ std::array<ControlId, form::kControlCount> creationOrder()
     std::array<ControlId, form::kControlCount> order{};
     std::size_t next = 0;
     for (const form::ControlLayout& control : form::layoutTable()) {
-        if (namesField(control))
+        if (form::namesField(control))
             continue;
         // The first control of the pair brings the pair's caption.
         for (const form::ControlLayout& label : form::layoutTable()) {
-            if (namesField(label) && label.labelledBy == control.id)
+            if (form::namesField(label) && label.labelledBy == control.id)
                 order[next++] = label.id;
         }
         order[next++] = control.id;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "win32view/geometry.h"
+#include "win32view/owned_handle.h"
 
 namespace pilotedit::win32view {
 namespace {
@@ -44,7 +45,9 @@ void paintRings(HDC dc, const RECT& outer, const Ring (&rings)[N], int dpi)
 
 void paintDialogFrame(HDC dc, const RECT& outer, int dpi)
 {
-    const Ring rings[] = {{kLightGrey, kBlack}, {kWhite, kDarkGrey}, {kLightGrey, kLightGrey}};
+    Ring rings[form::kFrameRings.size()] = {};
+    for (std::size_t k = 0; k < form::kFrameRings.size(); ++k)
+        rings[k] = {colourOf(form::kFrameRings[k].topLeft), colourOf(form::kFrameRings[k].bottomRight)};
     paintRings(dc, outer, rings, dpi);
 }
 
@@ -88,23 +91,22 @@ void paintArt(HDC dc, HBITMAP art, const RECT& target)
         return;
     BITMAP info{};
     GetObjectW(art, sizeof info, &info);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, art);
+    const OwnedMemoryDc source(CreateCompatibleDC(dc));
+    HGDIOBJ old = SelectObject(source.get(), art);
     const int width = target.right - target.left;
     const int height = target.bottom - target.top;
     if (width == info.bmWidth && height == info.bmHeight) {
-        BitBlt(dc, target.left, target.top, width, height, source, 0, 0, SRCCOPY);
+        BitBlt(dc, target.left, target.top, width, height, source.get(), 0, 0, SRCCOPY);
     } else {
         const int oldMode = SetStretchBltMode(dc, HALFTONE);
         POINT oldOrigin{};
         SetBrushOrgEx(dc, 0, 0, &oldOrigin);
-        StretchBlt(dc, target.left, target.top, width, height, source, 0, 0, info.bmWidth,
+        StretchBlt(dc, target.left, target.top, width, height, source.get(), 0, 0, info.bmWidth,
                    info.bmHeight, SRCCOPY);
         SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
         SetStretchBltMode(dc, oldMode);
     }
-    SelectObject(source, old);
-    DeleteDC(source);
+    SelectObject(source.get(), old);
 }
 
 } // namespace pilotedit::win32view

@@ -16,6 +16,10 @@
 #   keys       typing in a list (finished by Return), an option taken with
 #              an arrow key, the kills box typed over, Save File: only
 #              those bytes change.
+#   close-typing  a list's item name typed but not settled, then Alt+F4:
+#              status 0, and the typing is not settled as the window goes
+#              (Wine's message trace shows no text set after WM_CLOSE, as
+#              the list's handler would set the file label's).
 #   errors     refused saves: a missing file, a save another program holds
 #              open, a save named x.bkp (its backup would be itself on a
 #              case-insensitive disk). Each gives the box "Error" over the
@@ -224,6 +228,30 @@ case_keys() {
     done
 }
 
+case_close_typing() {
+    make_save "$WORK/PILOT.IFF"
+    WINEDEBUG=-all,+message start_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+    main_window
+    # To the difficulty list (Medium): "easy" names an item, which the end
+    # of the typing would choose.
+    key Tab Tab Tab Tab Tab Tab Tab
+    xdotool type --delay 60 easy
+    sleep 0.3
+    key alt+F4
+    local status
+    status=$(exit_status)
+    [ "$status" = 0 ] || fail "exit status $status after Alt+F4"
+    grep -q 'WM_CLOSE sent' "$WORK/stderr" || fail "no WM_CLOSE in the message trace"
+    local late
+    late=$(sed -n '/WM_CLOSE sent/,$p' "$WORK/stderr" | grep -m3 'WM_SETTEXT sent from self')
+    [ -z "$late" ] || fail "the form ran a handler while the window went:
+$late"
+    # The typing reached the list (four CBN_EDITCHANGE, code 5), so the
+    # case shows what it claims.
+    [ "$(grep -c 'WM_COMMAND sent from self wp=0005' "$WORK/stderr")" -ge 4 ] ||
+        fail "the typing did not reach the list"
+}
+
 # error_box NUMBER MODULE: the box is up over the window and active, with
 # the report, which standard error also has; Return ends with status 1.
 error_box() {
@@ -291,6 +319,7 @@ case $CASE in
 window) case_window ;;
 open-save) case_open_save ;;
 keys) case_keys ;;
+close-typing) case_close_typing ;;
 errors) case_errors ;;
 *)
     echo "unknown case: $CASE"

@@ -26,10 +26,6 @@ struct PixelBox
 // A length drawn for 96 dpi, at another dpi (rounded to nearest).
 int scaledPixels(int pixelsAt96, int dpi);
 
-// The client area; the frame goes around it.
-int clientWidth(int dpi);
-int clientHeight(int dpi);
-int frameWidth(int dpi);
 // Where ring `ring` of the frame (or of a button's edge) starts, counted
 // from the outside: ring 0 starts at 0. Each ring is one pixel at 96 dpi
 // and rounded to whole pixels, so at 1.5 the three rings take 2, 1 and 2.
