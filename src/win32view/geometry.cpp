@@ -107,4 +107,40 @@ std::vector<PixelBox> coveredParts(ControlId id, int dpi, int bannerWidthAt96, i
     return parts;
 }
 
+int captionRoom(ControlId id, int dpi, int bannerWidthAt96, int bannerHeightAt96)
+{
+    const PixelBox own = windowBox(id, dpi, bannerWidthAt96, bannerHeightAt96);
+    int right = form::clientWidth(dpi);
+    for (const form::ControlLayout& other : form::layoutTable()) {
+        if (other.id == id)
+            continue;
+        const PixelBox box = controlBox(other.id, dpi, bannerWidthAt96, bannerHeightAt96);
+        if (box.top < own.bottom() && own.top < box.bottom() && box.left > own.left)
+            right = std::min(right, box.left);
+    }
+    return right - own.left;
+}
+
+std::optional<std::array<int, form::kControlCount>>
+fittedLabelWidths(const std::array<int, form::kControlCount>& captionWidths, int dpi,
+                  int bannerWidthAt96, int bannerHeightAt96)
+{
+    const int margin = form::twipsToPixels(45, dpi);
+    std::array<int, form::kControlCount> widths{};
+    for (const form::ControlLayout& row : form::layoutTable()) {
+        const std::size_t at = static_cast<std::size_t>(row.id);
+        if (row.kind != ControlKind::Label || captionWidths[at] <= 0)
+            continue;
+        const int own = windowBox(row.id, dpi, bannerWidthAt96, bannerHeightAt96).width;
+        const int needed = captionWidths[at] + margin;
+        if (needed <= own)
+            widths[at] = own;
+        else if (needed <= captionRoom(row.id, dpi, bannerWidthAt96, bannerHeightAt96))
+            widths[at] = needed;
+        else
+            return std::nullopt;
+    }
+    return widths;
+}
+
 } // namespace pilotedit::win32view

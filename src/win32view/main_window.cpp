@@ -91,9 +91,9 @@ private:
 
 // "MS Shell Dlg 2" at 8 points: the classic dialog font, Tahoma or
 // Segoe UI as the system maps it.
-OwnedFont dialogFont(int dpi)
+OwnedFont dialogFont(int dpi, int pixels = 0)
 {
-    return OwnedFont(CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    return OwnedFont(CreateFontW(pixels > 0 ? -pixels : -MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2"));
 }
@@ -205,7 +205,7 @@ bool MainWindow::create()
 
     setReportWindow(m_window);
     loadArt();
-    m_font = dialogFont(m_dpi);
+    chooseFont();
     createControls();
     DragAcceptFiles(m_window, TRUE);
 
@@ -241,7 +241,7 @@ void MainWindow::createControls()
             style |= WS_GROUP;
         inOptionPair = row.kind == ControlKind::OptionButton;
         // Made where the layout puts it, so it is placed once.
-        const PixelBox pixels = windowBox(id, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
+        const PixelBox pixels = box(id);
         HWND window = CreateWindowExW(
             kind.extendedStyle, kind.className, text.c_str(), style, pixels.left, pixels.top, pixels.width,
             pixels.height, m_window,
@@ -318,14 +318,15 @@ void MainWindow::loadArt()
 
 void MainWindow::layOut()
 {
-    OwnedFont font = dialogFont(m_dpi);
+    OwnedFont old = std::move(m_font);
+    chooseFont();
     for (HWND window : m_controls)
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
     // The old font goes once no control uses it.
-    m_font = std::move(font);
+    old.reset();
 
     for (const ControlLayout& row : form::layoutTable()) {
-        const PixelBox pixels = windowBox(row.id, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
+        const PixelBox pixels = box(row.id);
         if (row.kind == ControlKind::ComboBox)
             placeList(row.id, pixels);
         else
@@ -358,6 +359,41 @@ void MainWindow::placeList(ControlId id, const PixelBox& pixels)
         field += missing;
         SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
+}
+
+void MainWindow::chooseFont()
+{
+    // The captions were laid out for Tahoma. Where the system draws the
+    // dialog font in a wider face (Wine without Tahoma gives DejaVu Sans),
+    // a caption that would be cut off grows into the room to its right; if
+    // one has too little room, the font steps down a pixel at a time, to
+    // three quarters of its size at most.
+    const int pixels = MulDiv(8, m_dpi, 72);
+    HDC screen = GetDC(nullptr);
+    for (int size = pixels; size * 4 >= pixels * 3; --size) {
+        OwnedFont font = dialogFont(m_dpi, size);
+        std::array<int, form::kControlCount> captions{};
+        for (const ControlLayout& row : form::layoutTable()) {
+            if (row.kind == ControlKind::Label)
+                captions[indexOf(row.id)] = drawnTextWidth(screen, font.get(), wideFromUtf8(row.caption));
+        }
+        const auto widths = fittedLabelWidths(captions, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
+        if (widths || !m_font) {
+            m_font = std::move(font);
+            m_labelWidths = widths.value_or(std::array<int, form::kControlCount>{});
+        }
+        if (widths)
+            break;
+    }
+    ReleaseDC(nullptr, screen);
+}
+
+PixelBox MainWindow::box(ControlId id) const
+{
+    PixelBox pixels = windowBox(id, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
+    if (m_labelWidths[indexOf(id)] > 0)
+        pixels.width = m_labelWidths[indexOf(id)];
+    return pixels;
 }
 
 HWND MainWindow::control(ControlId id) const

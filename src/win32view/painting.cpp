@@ -1,5 +1,6 @@
 #include "win32view/painting.h"
 
+#include <cstdint>
 #include <string>
 
 #include "win32view/geometry.h"
@@ -83,6 +84,51 @@ void paintPushButton(const DRAWITEMSTRUCT& item, COLORREF face, int dpi)
         SetBkColor(dc, face);
         DrawFocusRect(dc, &focus);
     }
+}
+
+int drawnTextWidth(HDC reference, HFONT font, const std::wstring& text)
+{
+    if (text.empty())
+        return 0;
+    const OwnedMemoryDc dc(CreateCompatibleDC(reference));
+    if (!dc)
+        return 0;
+    const HGDIOBJ oldFont = SelectObject(dc.get(), font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    // Room beyond the metrics' width for letters that reach further.
+    const int width = extent.cx + 2 * extent.cy;
+    const int height = extent.cy;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const OwnedBitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    int reach = 0;
+    if (bitmap && bits != nullptr && width > 0 && height > 0) {
+        const HGDIOBJ oldBitmap = SelectObject(dc.get(), bitmap.get());
+        // White on the black the section starts with.
+        SetTextColor(dc.get(), kWhite);
+        SetBkMode(dc.get(), TRANSPARENT);
+        TextOutW(dc.get(), 0, 0, text.c_str(), static_cast<int>(text.size()));
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height; ++y) {
+            for (int x = width - 1; x >= reach; --x) {
+                if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] & 0xFFFFFFu) != 0) {
+                    reach = x + 1;
+                    break;
+                }
+            }
+        }
+        SelectObject(dc.get(), oldBitmap);
+    }
+    SelectObject(dc.get(), oldFont);
+    return reach;
 }
 
 void paintArt(HDC dc, HBITMAP art, const RECT& target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "form/layout.h"
@@ -56,5 +57,19 @@ PixelBox windowBox(form::ControlId id, int dpi, int bannerWidthAt96, int bannerH
 // banner, which the window draws, leaves these out.
 std::vector<PixelBox> coveredParts(form::ControlId id, int dpi, int bannerWidthAt96,
                                    int bannerHeightAt96);
+
+// The room a label's caption has: from the label's left side to the
+// nearest control on its right that shares some of its rows, or to the
+// client area's right side.
+int captionRoom(form::ControlId id, int dpi, int bannerWidthAt96, int bannerHeightAt96);
+
+// How wide the labels must be to show captions of the given widths whole
+// (in pixels, by control; 0 for a control that has no caption to fit),
+// with a margin of 45 twips after the text. A label keeps its window's
+// width where its caption fits, else grows into its room (never under a
+// control beside it). Nothing when a caption does not fit its room.
+std::optional<std::array<int, form::kControlCount>>
+fittedLabelWidths(const std::array<int, form::kControlCount>& captionWidths, int dpi,
+                  int bannerWidthAt96, int bannerHeightAt96);
 
 } // namespace pilotedit::win32view

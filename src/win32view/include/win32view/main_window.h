@@ -60,6 +60,12 @@ private:
     // Font, boxes, shapes and art at a new dpi.
     void layOut();
     void placeList(form::ControlId id, const PixelBox& box);
+    // The dialog font at the dpi, and the labels' widths in it: a size at
+    // which every caption shows whole.
+    void chooseFont();
+    // A control's window in the client area: its box less what controls
+    // in front take (windowBox), a label as wide as its caption needs.
+    PixelBox box(form::ControlId id) const;
     void paintFrame();
     void paintClient(HDC dc);
     void paintBanner(HDC dc, const RECT& area);
@@ -91,6 +97,8 @@ private:
     std::array<HWND, form::kControlCount> m_controls{};
     int m_dpi = 96;
     OwnedFont m_font;
+    // The labels' widths in the font (0: the table's).
+    std::array<int, form::kControlCount> m_labelWidths{};
     OwnedBitmap m_banner;
     OwnedBitmap m_largeBanner;
     SIZE m_bannerSize{}; // at 96 dpi

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "form/layout.h"
 
 namespace pilotedit::win32view {
@@ -27,6 +29,11 @@ void paintDialogFrame(HDC dc, const RECT& outer, int dpi);
 // light grey over black and dark grey), sunken while pressed, the caption
 // in black, and the focus rectangle when it has the focus.
 void paintPushButton(const DRAWITEMSTRUCT& item, COLORREF face, int dpi);
+
+// How far a text's letters reach when drawn in the font from x = 0, in
+// pixels: found in a drawing of it, as Wine's metrics of its small
+// bitmap-hinted faces run wider than what it draws. 0 when it cannot tell.
+int drawnTextWidth(HDC reference, HFONT font, const std::wstring& text);
 
 // Draws a bitmap into `target`, stretched smoothly where the sizes differ.
 void paintArt(HDC dc, HBITMAP art, const RECT& target);
