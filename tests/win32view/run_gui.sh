@@ -16,6 +16,10 @@
 #   keys       typing in a list (finished by Return), an option taken with
 #              an arrow key, the kills box typed over, Save File: only
 #              those bytes change.
+#   plain-font as "window", in a prefix without Tahoma (Wine then draws
+#              the dialog font in the wider DejaVu Sans): every caption
+#              whole, checked against the labels as the program made them
+#              (Wine's +win trace); Alt+F4 ends it with 0.
 #   close-typing  a list's item name typed but not settled, then Alt+F4:
 #              status 0, and the typing is not settled as the window goes
 #              (Wine's message trace shows no text set after WM_CLOSE, as
@@ -65,6 +69,8 @@ changed_offsets() { # ORIGINAL FILE
     { cmp -l "$1" "$2" || true; } | awk '{ printf "%d ", $1 - 1 }'
 }
 
+# Without Tahoma in the prefix for the plain-font case.
+[ "$CASE" = plain-font ] && wine_prefix_dialog_font() { :; }
 wine_desktop_up "$BUILD"
 
 main_window() {
@@ -228,6 +234,36 @@ case_keys() {
     done
 }
 
+case_plain_font() {
+    [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf" ] || fail "Tahoma is in the prefix"
+    mkdir -p "$SCREENS"
+    wine "$LAYOUT" </dev/null >"$WORK/layout.txt" 2>/dev/null || fail "layout_dump did not run"
+    make_save "$WORK/PILOT.IFF"
+    # 25000 kills ("(Max. is 25000)" shows), the female pilot.
+    put_byte "$WORK/PILOT.IFF" 145 168
+    put_byte "$WORK/PILOT.IFF" 146 97
+    put_byte "$WORK/PILOT.IFF" 435 1
+    local dpi X Y W H look status
+    for dpi in 96 144; do
+        set_dpi "$dpi"
+        WINEDEBUG=-all,+win start_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+        main_window
+        read -r X Y W H <<<"$(geometry "$MAIN")"
+        for look in 1 2 3; do
+            import -window root -depth 8 "$WORK/shot.ppm" || fail "no screenshot"
+            python3 "$HERE/check_screen.py" "$WORK/shot.ppm" "$X" "$Y" "$W" "$H" "$dpi" \
+                "$WORK/layout.txt" "$HERE/../../resources/banner.bmp" "$SCREENS/plain-font-$dpi.png" \
+                "$WORK/stderr" >"$WORK/faults" && break
+            [ "$look" = 3 ] && fail "without Tahoma at $dpi dpi (see $SCREENS/plain-font-$dpi.png):
+$(cat "$WORK/faults")"
+            sleep 1
+        done
+        key alt+F4
+        status=$(exit_status)
+        [ "$status" = 0 ] || fail "exit status $status after Alt+F4 at $dpi dpi"
+    done
+}
+
 case_close_typing() {
     make_save "$WORK/PILOT.IFF"
     WINEDEBUG=-all,+message start_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
@@ -320,6 +356,7 @@ window) case_window ;;
 open-save) case_open_save ;;
 keys) case_keys ;;
 close-typing) case_close_typing ;;
+plain-font) case_plain_font ;;
 errors) case_errors ;;
 *)
     echo "unknown case: $CASE"

@@ -88,6 +88,47 @@ TEST_CASE("a control behind another gives way where the one in front covers its 
     }
 }
 
+TEST_CASE("a caption that would be cut off grows into its room, never under a control beside it")
+{
+    for (const int dpi : {96, 144}) {
+        CAPTURE(dpi);
+        const int margin = form::twipsToPixels(45, dpi);
+        auto own = [&](ControlId id) { return shownBox(id, dpi).width; };
+        // The room ends at the field beside a caption, or at the client
+        // area's right side; the access list already covers the end of its
+        // caption's box.
+        CHECK(captionRoom(ControlId::Label4, dpi, kArtWidth, kArtHeight)
+              == tableBox(ControlId::txtKills, dpi).left - tableBox(ControlId::Label4, dpi).left);
+        CHECK(captionRoom(ControlId::Label3, dpi, kArtWidth, kArtHeight) == own(ControlId::Label3));
+        CHECK(captionRoom(ControlId::Label8, dpi, kArtWidth, kArtHeight)
+              == form::clientWidth(dpi) - tableBox(ControlId::Label8, dpi).left);
+
+        std::array<int, form::kControlCount> captions{};
+        auto at = [](ControlId id) { return static_cast<std::size_t>(id); };
+        // Captions that fit keep their boxes, whatever the room.
+        captions[at(ControlId::Label1)] = own(ControlId::Label1) - margin;
+        captions[at(ControlId::Label3)] = own(ControlId::Label3) - margin;
+        auto widths = fittedLabelWidths(captions, dpi, kArtWidth, kArtHeight);
+        REQUIRE(widths);
+        CHECK((*widths)[at(ControlId::Label1)] == own(ControlId::Label1));
+        CHECK((*widths)[at(ControlId::Label3)] == own(ControlId::Label3));
+        CHECK((*widths)[at(ControlId::txtKills)] == 0); // no label
+
+        // One pixel too wide: the label grows by what the text needs.
+        captions[at(ControlId::Label4)] = own(ControlId::Label4) - margin + 1;
+        widths = fittedLabelWidths(captions, dpi, kArtWidth, kArtHeight);
+        REQUIRE(widths);
+        CHECK((*widths)[at(ControlId::Label4)] == own(ControlId::Label4) + 1);
+
+        // Wider than its room, or a caption with no room to grow: no fit.
+        captions[at(ControlId::Label4)] = captionRoom(ControlId::Label4, dpi, kArtWidth, kArtHeight);
+        CHECK_FALSE(fittedLabelWidths(captions, dpi, kArtWidth, kArtHeight));
+        captions[at(ControlId::Label4)] = 0;
+        captions[at(ControlId::Label3)] = own(ControlId::Label3) - margin + 1;
+        CHECK_FALSE(fittedLabelWidths(captions, dpi, kArtWidth, kArtHeight));
+    }
+}
+
 TEST_CASE("the creation order is the tab order with each caption just before its field")
 {
     const auto order = creationOrder();
