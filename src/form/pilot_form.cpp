@@ -65,15 +65,8 @@ PilotForm::PilotForm(FormHost& host, NumberSymbols symbols)
     , m_host(host)
     , m_symbols(std::move(symbols))
 {
-    for (const ControlId id : controlsWithState()) {
-        Control* control = list(id);
-        for (Control* other : {static_cast<Control*>(option(id)), static_cast<Control*>(label(id)),
-                               static_cast<Control*>(textBox(id))}) {
-            if (control == nullptr)
-                control = other;
-        }
-        control->setObserver([this, id] { m_host.showControl(id); });
-    }
+    for (const ControlId id : controlsWithState())
+        controlWithState(id)->setObserver([this, id] { m_host.showControl(id); });
     OptionControl::pair(opMale, opFemale);
 
     cboMission.setClickHandler([this] {
@@ -125,6 +118,17 @@ LabelControl* PilotForm::label(ControlId id)
 TextControl* PilotForm::textBox(ControlId id)
 {
     return id == ControlId::txtKills ? &txtKills : nullptr;
+}
+
+Control* PilotForm::controlWithState(ControlId id)
+{
+    if (Control* control = list(id))
+        return control;
+    if (Control* control = option(id))
+        return control;
+    if (Control* control = label(id))
+        return control;
+    return textBox(id);
 }
 
 const std::array<ControlId, 9>& PilotForm::controlsWithState()

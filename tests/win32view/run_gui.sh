@@ -101,16 +101,38 @@ drag_by_background() {
         fail "dragging the background moved the window from $X0,$Y0 to $X1,$Y1, not by 97,61"
 }
 
-case_window() {
+# The layout table and a save for the screen checks: 25000 kills show
+# "(Max. is 25000)"; the female pilot.
+screen_check_setup() {
     command -v import >/dev/null || fail "a screenshot needs ImageMagick's import"
     command -v python3 >/dev/null || fail "the screen checks need python3"
     mkdir -p "$SCREENS"
     wine "$LAYOUT" </dev/null >"$WORK/layout.txt" 2>/dev/null || fail "layout_dump did not run"
-    # 25000 kills show "(Max. is 25000)"; the female pilot.
     make_save "$WORK/PILOT.IFF"
     put_byte "$WORK/PILOT.IFF" 145 168
     put_byte "$WORK/PILOT.IFF" 146 97
     put_byte "$WORK/PILOT.IFF" 435 1
+}
+
+# check_screen DPI NAME [TRACE]: the window at X Y W H against the table,
+# kept as SCREENS/NAME-DPI.png. A busy machine may not have painted it all
+# yet: three looks.
+check_screen() {
+    local dpi=$1 name=$2 look
+    shift 2
+    for look in 1 2 3; do
+        import -window root -depth 8 "$WORK/shot.ppm" || fail "no screenshot"
+        python3 "$HERE/check_screen.py" "$WORK/shot.ppm" "$X" "$Y" "$W" "$H" "$dpi" \
+            "$WORK/layout.txt" "$HERE/../../resources/banner.bmp" "$SCREENS/$name-$dpi.png" "$@" \
+            >"$WORK/faults" && return 0
+        [ "$look" = 3 ] && fail "the window at $dpi dpi (see $SCREENS/$name-$dpi.png):
+$(cat "$WORK/faults")"
+        sleep 1
+    done
+}
+
+case_window() {
+    screen_check_setup
     local screen_w screen_h
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
     local dpi X Y W H
@@ -132,17 +154,7 @@ case_window() {
         for size in $((32 * dpi / 96)) $((16 * dpi / 96)); do
             grep -qF "Icon ($size x $size)" <<<"$icons" || fail "no ${size}px icon at $dpi dpi: $icons"
         done
-        # A busy machine may not have painted it all yet: three looks.
-        local look
-        for look in 1 2 3; do
-            import -window root -depth 8 "$WORK/shot.ppm" || fail "no screenshot"
-            python3 "$HERE/check_screen.py" "$WORK/shot.ppm" "$X" "$Y" "$W" "$H" "$dpi" \
-                "$WORK/layout.txt" "$HERE/../../resources/banner.bmp" "$SCREENS/window-$dpi.png" \
-                >"$WORK/faults" && break
-            [ "$look" = 3 ] && fail "the window at $dpi dpi (see $SCREENS/window-$dpi.png):
-$(cat "$WORK/faults")"
-            sleep 1
-        done
+        check_screen "$dpi" window
         # "Open File" has the focus: two Tabs reach OK. Alt+F4 the second time.
         if [ "$dpi" = 96 ]; then
             drag_by_background
@@ -236,28 +248,14 @@ case_keys() {
 
 case_plain_font() {
     [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf" ] || fail "Tahoma is in the prefix"
-    mkdir -p "$SCREENS"
-    wine "$LAYOUT" </dev/null >"$WORK/layout.txt" 2>/dev/null || fail "layout_dump did not run"
-    make_save "$WORK/PILOT.IFF"
-    # 25000 kills ("(Max. is 25000)" shows), the female pilot.
-    put_byte "$WORK/PILOT.IFF" 145 168
-    put_byte "$WORK/PILOT.IFF" 146 97
-    put_byte "$WORK/PILOT.IFF" 435 1
-    local dpi X Y W H look status
+    screen_check_setup
+    local dpi X Y W H status
     for dpi in 96 144; do
         set_dpi "$dpi"
         WINEDEBUG=-all,+win start_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
         main_window
         read -r X Y W H <<<"$(geometry "$MAIN")"
-        for look in 1 2 3; do
-            import -window root -depth 8 "$WORK/shot.ppm" || fail "no screenshot"
-            python3 "$HERE/check_screen.py" "$WORK/shot.ppm" "$X" "$Y" "$W" "$H" "$dpi" \
-                "$WORK/layout.txt" "$HERE/../../resources/banner.bmp" "$SCREENS/plain-font-$dpi.png" \
-                "$WORK/stderr" >"$WORK/faults" && break
-            [ "$look" = 3 ] && fail "without Tahoma at $dpi dpi (see $SCREENS/plain-font-$dpi.png):
-$(cat "$WORK/faults")"
-            sleep 1
-        done
+        check_screen "$dpi" plain-font "$WORK/stderr"
         key alt+F4
         status=$(exit_status)
         [ "$status" = 0 ] || fail "exit status $status after Alt+F4 at $dpi dpi"

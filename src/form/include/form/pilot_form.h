@@ -131,6 +131,7 @@ private:
     void listClick(ListControl& list, std::int16_t& value, int distance, const char* module);
     void optionClick(std::int16_t model, const char* module);
     void setFileCaption(FileCaption caption);
+    Control* controlWithState(ControlId id);
 
     FormHost& m_host;
     NumberSymbols m_symbols;
