@@ -159,6 +159,13 @@ void LabelControl::SetCaption(const std::string& caption)
     changed();
 }
 
+void LabelControl::SetCaption(const std::string& caption, const files::Path& fullPath)
+{
+    m_caption = caption;
+    m_fullPath = fullPath;
+    changed();
+}
+
 void LabelControl::SetVisible(bool visible)
 {
     m_visible = visible;

@@ -1,6 +1,7 @@
 // The window's handlers on the form itself: no toolkit, no display.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 namespace fs = std::filesystem;
 using pilotedit::form::ControlId;
 using pilotedit::form::FileCaption;
+using pilotedit::form::FileFilter;
 using pilotedit::form::NumberSymbols;
 
 namespace {
@@ -232,7 +234,12 @@ TEST_CASE("a cancelled dialog changes nothing, and the next one starts in the la
     CHECK(h.form.cboMission.ListIndex() == -1);
     CHECK(h.form.txtKills.Text().empty());
     REQUIRE(h.requests.size() == 1);
-    CHECK(h.requests[0].filter == "All Files (*.*)|*.*|Starlancer Savegames (*.iff)|*.iff");
+    const std::vector<FileFilter>& filters = h.requests[0].filters;
+    REQUIRE(filters.size() == 2);
+    CHECK(filters[0].description == "All Files (*.*)");
+    CHECK(filters[0].patterns == std::vector<std::string>{"*.*"});
+    CHECK(filters[1].description == "Starlancer Savegames (*.iff)");
+    CHECK(filters[1].patterns == std::vector<std::string>{"*.iff"});
     CHECK(h.requests[0].filterIndex == 2);
     CHECK(h.requests[0].startFolder.empty());
 
@@ -718,6 +725,82 @@ TEST_CASE("a name from the command line or a drop opens as if chosen, or is refu
     CHECK(opened);
     CHECK(h.form.CommonDialog1.FileName() == FormHarness::path(h.dir / "pilot.iff"));
     CHECK(h.fileLabel() == "pilot.iff");
+    CHECK(!catcher.reported());
+}
+
+TEST_CASE("a drop takes one file, not a folder; a missing name is taken and reported")
+{
+    ReportCatcher catcher;
+    FormHarness h;
+    const fs::path save = h.writeSave("pilot.iff", makeSave(600));
+    fs::create_directory(h.dir / "saves");
+    const auto file = FormHarness::path(save);
+    const auto missing = FormHarness::path(h.dir / "missing.iff");
+    struct Row
+    {
+        const char* what;
+        std::vector<pilotedit::files::Path> names;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"one file", {file}, true},
+        {"a missing file", {missing}, true},
+        {"a folder", {FormHarness::path(h.dir / "saves")}, false},
+        {"two files", {file, file}, false},
+        {"no local file", {pilotedit::files::Path()}, false},
+        {"nothing", {}, false},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.what);
+        const auto taken = pilotedit::form::droppedSave(row.names);
+        CHECK(taken.has_value() == row.taken);
+        if (taken)
+            CHECK(*taken == row.names.front());
+    }
+
+    // Opened as a named file, under the drop's own module name; the file
+    // label carries the full path for a tooltip and a screen reader.
+    CHECK(!h.form.Form_OLEDragDrop(missing));
+    CHECK(catcher.module() == "Form_OLEDragDrop");
+    CHECK(catcher.number() == "53");
+    CHECK(h.form.lblFile.FullPath().empty());
+    CHECK(h.form.Form_OLEDragDrop(file));
+    CHECK(h.fileLabel() == "pilot.iff");
+    CHECK(h.form.lblFile.FullPath() == file);
+}
+
+TEST_CASE("a window reaches the controls and buttons by their ids")
+{
+    ReportCatcher catcher;
+    FormHarness h;
+    // Each control with state has one accessor, and tells the window its id.
+    const auto& withState = pilotedit::form::PilotForm::controlsWithState();
+    for (const pilotedit::form::ControlLayout& row : pilotedit::form::layoutTable()) {
+        CAPTURE(row.name);
+        const int found = (h.form.list(row.id) != nullptr) + (h.form.option(row.id) != nullptr)
+            + (h.form.label(row.id) != nullptr) + (h.form.textBox(row.id) != nullptr);
+        const bool hasState = std::find(withState.begin(), withState.end(), row.id) != withState.end();
+        CHECK(found == (hasState ? 1 : 0));
+    }
+    h.shown.clear();
+    h.form.list(ControlId::cboRank)->userSelect(2);
+    h.form.option(ControlId::opFemale)->userSelect();
+    h.form.textBox(ControlId::txtKills)->userEdit("12");
+    h.form.label(ControlId::lblMax)->SetVisible(true);
+    for (const ControlId id : {ControlId::cboRank, ControlId::opFemale, ControlId::txtKills,
+                               ControlId::lblMax, ControlId::lblFile})
+        CHECK(std::find(h.shown.begin(), h.shown.end(), id) != h.shown.end());
+
+    // The buttons' Click handlers; other controls have none.
+    h.form.click(ControlId::cmdOpen);
+    CHECK(h.requests.size() == 1);
+    h.form.click(ControlId::cmdSave); // no file yet: nothing
+    h.form.click(ControlId::cboRank);
+    h.form.click(ControlId::Label1);
+    CHECK(h.closes == 0);
+    h.form.click(ControlId::cmdOK);
+    CHECK(h.closes == 1);
+    CHECK(h.requests.size() == 1);
     CHECK(!catcher.reported());
 }
 

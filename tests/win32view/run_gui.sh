@@ -16,6 +16,14 @@
 #   keys       typing in a list (finished by Return), an option taken with
 #              an arrow key, the kills box typed over, Save File: only
 #              those bytes change.
+#   plain-font as "window", in a prefix without Tahoma (Wine then draws
+#              the dialog font in the wider DejaVu Sans): every caption
+#              whole, checked against the labels as the program made them
+#              (Wine's +win trace); Alt+F4 ends it with 0.
+#   close-typing  a list's item name typed but not settled, then Alt+F4:
+#              status 0, and the typing is not settled as the window goes
+#              (Wine's message trace shows no text set after WM_CLOSE, as
+#              the list's handler would set the file label's).
 #   errors     refused saves: a missing file, a save another program holds
 #              open, a save named x.bkp (its backup would be itself on a
 #              case-insensitive disk). Each gives the box "Error" over the
@@ -59,6 +67,8 @@ changed_offsets() { # ORIGINAL FILE
     { cmp -l "$1" "$2" || true; } | awk '{ printf "%d ", $1 - 1 }'
 }
 
+# Without Tahoma in the prefix for the plain-font case.
+[ "$CASE" = plain-font ] && wine_prefix_dialog_font() { :; }
 wine_desktop_up "$BUILD"
 
 main_window() {
@@ -76,16 +86,38 @@ drag_by_background() {
     [ "$moved" = 97,61 ] || fail "dragging the background moved the window by $moved, not by 97,61"
 }
 
-case_window() {
+# The layout table and a save for the screen checks: 25000 kills show
+# "(Max. is 25000)"; the female pilot.
+screen_check_setup() {
     command -v import >/dev/null || fail "a screenshot needs ImageMagick's import"
     command -v python3 >/dev/null || fail "the screen checks need python3"
     mkdir -p "$SCREENS"
     wine "$LAYOUT" </dev/null >"$WORK/layout.txt" 2>/dev/null || fail "layout_dump did not run"
-    # 25000 kills show "(Max. is 25000)"; the female pilot.
     make_save "$WORK/PILOT.IFF"
     put_byte "$WORK/PILOT.IFF" 145 168
     put_byte "$WORK/PILOT.IFF" 146 97
     put_byte "$WORK/PILOT.IFF" 435 1
+}
+
+# check_screen DPI NAME [TRACE]: the window at X Y W H against the table,
+# kept as SCREENS/NAME-DPI.png. A busy machine may not have painted it all
+# yet: three looks.
+check_screen() {
+    local dpi=$1 name=$2 look
+    shift 2
+    for look in 1 2 3; do
+        import -window root -depth 8 "$WORK/shot.ppm" || fail "no screenshot"
+        python3 "$HERE/check_screen.py" "$WORK/shot.ppm" "$X" "$Y" "$W" "$H" "$dpi" \
+            "$WORK/layout.txt" "$HERE/../../resources/banner.bmp" "$SCREENS/$name-$dpi.png" "$@" \
+            >"$WORK/faults" && return 0
+        [ "$look" = 3 ] && fail "the window at $dpi dpi (see $SCREENS/$name-$dpi.png):
+$(cat "$WORK/faults")"
+        sleep 1
+    done
+}
+
+case_window() {
+    screen_check_setup
     local screen_w screen_h
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
     local dpi X Y W H
@@ -107,17 +139,7 @@ case_window() {
         for size in $((32 * dpi / 96)) $((16 * dpi / 96)); do
             grep -qF "Icon ($size x $size)" <<<"$icons" || fail "no ${size}px icon at $dpi dpi: $icons"
         done
-        # A busy machine may not have painted it all yet: three looks.
-        local look
-        for look in 1 2 3; do
-            import -window root -depth 8 "$WORK/shot.ppm" || fail "no screenshot"
-            python3 "$HERE/check_screen.py" "$WORK/shot.ppm" "$X" "$Y" "$W" "$H" "$dpi" \
-                "$WORK/layout.txt" "$HERE/../../resources/banner.bmp" "$SCREENS/window-$dpi.png" \
-                >"$WORK/faults" && break
-            [ "$look" = 3 ] && fail "the window at $dpi dpi (see $SCREENS/window-$dpi.png):
-$(cat "$WORK/faults")"
-            sleep 1
-        done
+        check_screen "$dpi" window
         # "Open File" has the focus: two Tabs reach OK. Alt+F4 the second time.
         if [ "$dpi" = 96 ]; then
             drag_by_background
@@ -207,6 +229,45 @@ case_keys() {
     done
 }
 
+case_plain_font() {
+    [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf" ] || fail "Tahoma is in the prefix"
+    screen_check_setup
+    local dpi X Y W H
+    for dpi in 96 144; do
+        set_dpi "$dpi"
+        WINEDEBUG=-all,+win wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+        main_window
+        read -r X Y W H <<<"$(geometry "$MAIN")"
+        check_screen "$dpi" plain-font "$WORK/stderr"
+        key alt+F4
+        wait_exit
+        [ "$STATUS" = 0 ] || fail "exit status $STATUS after Alt+F4 at $dpi dpi"
+    done
+}
+
+case_close_typing() {
+    make_save "$WORK/PILOT.IFF"
+    WINEDEBUG=-all,+message wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+    main_window
+    # To the difficulty list (Medium): "easy" names an item, which the end
+    # of the typing would choose.
+    key Tab Tab Tab Tab Tab Tab Tab
+    xdotool type --delay 60 easy
+    sleep 0.3
+    key alt+F4
+    wait_exit
+    [ "$STATUS" = 0 ] || fail "exit status $STATUS after Alt+F4"
+    grep -q 'WM_CLOSE sent' "$WORK/stderr" || fail "no WM_CLOSE in the message trace"
+    local late
+    late=$(sed -n '/WM_CLOSE sent/,$p' "$WORK/stderr" | grep -m3 'WM_SETTEXT sent from self')
+    [ -z "$late" ] || fail "the form ran a handler while the window went:
+$late"
+    # The typing reached the list (four CBN_EDITCHANGE, code 5), so the
+    # case shows what it claims.
+    [ "$(grep -c 'WM_COMMAND sent from self wp=0005' "$WORK/stderr")" -ge 4 ] ||
+        fail "the typing did not reach the list"
+}
+
 # error_box NUMBER MODULE: the box is up over the window and active, with
 # the report, which standard error also has; Return ends with status 1.
 error_box() {
@@ -273,6 +334,8 @@ case $CASE in
 window) case_window ;;
 open-save) case_open_save ;;
 keys) case_keys ;;
+close-typing) case_close_typing ;;
+plain-font) case_plain_font ;;
 errors) case_errors ;;
 *)
     echo "unknown case: $CASE"
