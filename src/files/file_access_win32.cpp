@@ -292,25 +292,6 @@ Path realFolderOf(const std::wstring& file)
     return shownName(name).folder();
 }
 
-// A name beside the target that nobody else uses: "<target>.XXXXXX".
-std::wstring temporaryName(const std::wstring& target, unsigned& seed)
-{
-    static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::wstring name = target + L".";
-    for (int i = 0; i < 6; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        name += kLetters[(seed >> 16) % (sizeof kLetters / sizeof kLetters[0] - 1)];
-    }
-    return name;
-}
-
-unsigned freshSeed()
-{
-    static unsigned counter = 0;
-    return static_cast<unsigned>(::GetTickCount64()) ^ (static_cast<unsigned>(::GetCurrentProcessId()) << 16)
-        ^ (++counter * 2654435761u);
-}
-
 // The temporary file being written beside the target, removed on every
 // failure.
 class TemporaryFile
@@ -321,7 +302,7 @@ public:
     {
         unsigned seed = freshSeed();
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::wstring name = temporaryName(target, seed);
+            const std::wstring name = temporaryName(Path(target), seed).native();
             const HANDLE handle = ::CreateFileW(systemName(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                                 attributes, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
@@ -500,11 +481,9 @@ Path absolutePath(const Path& path)
     return full.empty() ? path : Path(std::move(full));
 }
 
-int notFoundErrorNumber(const Path& path)
+unsigned currentProcessId()
 {
-    const Path folder = absolutePath(path).folder();
-    return kindOf(folder.empty() ? Path(L".") : folder) == FileKind::Folder ? ErrorNumber::FileNotFound
-                                                                            : ErrorNumber::PathNotFound;
+    return static_cast<unsigned>(::GetCurrentProcessId());
 }
 
 bool sameFileOnDisk(const Path& a, const Path& b)
