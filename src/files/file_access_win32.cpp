@@ -1,11 +1,5 @@
 #include "files/file_access.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>
@@ -426,13 +420,25 @@ void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
 
 namespace {
 
+// FileIdInfo and its FILE_ID_INFO, which Windows 7's headers do not have:
+// there the call fails and the 64-bit index is used.
+constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+struct FileIdInfo128
+{
+    ULONGLONG VolumeSerialNumber;
+    struct
+    {
+        BYTE Identifier[16];
+    } FileId;
+};
+
 // Identity of a file: FileIdInfo's 128-bit id where the system has it
 // (ReFS reuses 64-bit indexes), the volume serial and file index else.
 struct FileIdentity
 {
     bool known = false;
     bool wide = false;
-    FILE_ID_INFO id {};
+    FileIdInfo128 id {};
     BY_HANDLE_FILE_INFORMATION info {};
 };
 
@@ -442,7 +448,7 @@ FileIdentity identityOf(const Path& path)
     const Handle file(openForQuery(path.native()));
     if (!file.valid())
         return identity;
-    identity.wide = ::GetFileInformationByHandleEx(file.get(), FileIdInfo, &identity.id, sizeof identity.id);
+    identity.wide = ::GetFileInformationByHandleEx(file.get(), kFileIdInfo, &identity.id, sizeof identity.id);
     identity.known = ::GetFileInformationByHandle(file.get(), &identity.info);
     return identity;
 }
