@@ -112,9 +112,10 @@ TEST_CASE("at load the lists hold the code tables in order and nothing is select
         CHECK(list.items()[static_cast<std::size_t>(index)].text == text);
         CHECK(list.ItemData(index) == row.code);
     }
-    for (const auto& [id, count] : rowsOf) {
+    for (const auto& listRows : rowsOf) {
+        const ControlId id = listRows.first;
         CAPTURE(pilotedit::form::layoutOf(id).name);
-        CHECK(h.form.list(id)->ListCount() == count);
+        CHECK(h.form.list(id)->ListCount() == listRows.second);
         CHECK(h.form.list(id)->ListIndex() == -1);
     }
     CHECK(h.fileLabel() == "(none)");
