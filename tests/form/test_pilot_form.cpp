@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,39 +48,77 @@ std::map<std::string, std::vector<std::uint8_t>> snapshot(const fs::path& folder
 
 } // namespace
 
-TEST_CASE("at load the lists hold the code tables and nothing is selected or shown")
+TEST_CASE("at load the lists hold the code tables in order and nothing is selected or shown")
 {
     ReportCatcher catcher;
     FormHarness h;
     struct Row
     {
         ControlId list;
-        int count;
-        int index;
         const char* text;
         int code;
     };
+    // Every row of every list, in the list's order.
     const Row rows[] = {
-        {ControlId::cboMission, 24, 0, "01: Defend Convoy", 1},
-        {ControlId::cboMission, 24, 10, "11: Attack the Supercarrier Czar", 11},
-        {ControlId::cboMission, 24, 11, "12: Recover Fuel Cells", 14},
-        {ControlId::cboMission, 24, 14, "15: Defend Reliant", 18},
-        {ControlId::cboMission, 24, 18, "19: Prisoner Rescue", 23},
-        {ControlId::cboMission, 24, 23, "24: Attack Coalition Base", 28},
-        {ControlId::cboRank, 9, 0, "2nd Lieutenant", 0},
-        {ControlId::cboRank, 9, 8, "SQDR. Commander", 8},
-        {ControlId::cboAccess, 4, 0, "Bronze", 0},
-        {ControlId::cboAccess, 4, 3, "Platinum", 3},
-        {ControlId::cboDifficulty, 3, 0, "Easy", 0},
-        {ControlId::cboDifficulty, 3, 2, "Hard", 2},
+        {ControlId::cboMission, "01: Defend Convoy", 1},
+        {ControlId::cboMission, "02: Escort General's Convoy", 2},
+        {ControlId::cboMission, "03: Retrieve Data Recorder", 3},
+        {ControlId::cboMission, "04: Defend Condor Satellite Drop", 4},
+        {ControlId::cboMission, "05: Defend Cargo Carriers", 5},
+        {ControlId::cboMission, "06: Escort Convoy to Ft. Baxter", 6},
+        {ControlId::cboMission, "07: Attack Carrier Ramases", 7},
+        {ControlId::cboMission, "08: Defend the Reliant", 8},
+        {ControlId::cboMission, "09: Capture the Berijev", 9},
+        {ControlId::cboMission, "10: Attack Latov Asteroid Base", 10},
+        {ControlId::cboMission, "11: Attack the Supercarrier Czar", 11},
+        {ControlId::cboMission, "12: Recover Fuel Cells", 14},
+        {ControlId::cboMission, "13: Escort Bombing Run", 15},
+        {ControlId::cboMission, "14: Destroy Warp Facility", 16},
+        {ControlId::cboMission, "15: Defend Reliant", 18},
+        {ControlId::cboMission, "16: Recon Patrol", 19},
+        {ControlId::cboMission, "17: Capture Admiral Kulov", 20},
+        {ControlId::cboMission, "18: Destroy Ion Cannon", 21},
+        {ControlId::cboMission, "19: Prisoner Rescue", 23},
+        {ControlId::cboMission, "20: Intercept Coalition Convoy", 24},
+        {ControlId::cboMission, "21: Attack Coalition 2nd Fleet", 25},
+        {ControlId::cboMission, "22: Capture Cargo Carrier", 26},
+        {ControlId::cboMission, "23: Bomber Sneak Attack", 27},
+        {ControlId::cboMission, "24: Attack Coalition Base", 28},
+        {ControlId::cboRank, "2nd Lieutenant", 0},
+        {ControlId::cboRank, "1st Lieutenant", 1},
+        {ControlId::cboRank, "Flight Lieutenant", 2},
+        {ControlId::cboRank, "Captain", 3},
+        {ControlId::cboRank, "Flight Captain", 4},
+        {ControlId::cboRank, "Lt. Commander", 5},
+        {ControlId::cboRank, "Commander", 6},
+        {ControlId::cboRank, "Flight Commander", 7},
+        {ControlId::cboRank, "SQDR. Commander", 8},
+        {ControlId::cboAccess, "Bronze", 0},
+        {ControlId::cboAccess, "Silver", 1},
+        {ControlId::cboAccess, "Gold", 2},
+        {ControlId::cboAccess, "Platinum", 3},
+        {ControlId::cboDifficulty, "Easy", 0},
+        {ControlId::cboDifficulty, "Medium", 1},
+        {ControlId::cboDifficulty, "Hard", 2},
     };
+    std::map<ControlId, int> rowsOf;
     for (const Row& row : rows) {
-        auto& list = *h.form.list(row.list);
-        CAPTURE(row.text);
-        CHECK(list.ListCount() == row.count);
-        CHECK(list.items()[static_cast<std::size_t>(row.index)].text == row.text);
-        CHECK(list.ItemData(row.index) == row.code);
-        CHECK(list.ListIndex() == -1);
+        const std::string text = row.text;
+        CAPTURE(text);
+        const auto& list = *h.form.list(row.list);
+        const int index = rowsOf[row.list]++;
+        if (index >= list.ListCount()) {
+            FAIL_CHECK("the list ends before this row");
+            continue;
+        }
+        CHECK(list.items()[static_cast<std::size_t>(index)].text == text);
+        CHECK(list.ItemData(index) == row.code);
+    }
+    for (const auto& listRows : rowsOf) {
+        const ControlId id = listRows.first;
+        CAPTURE(pilotedit::form::layoutOf(id).name);
+        CHECK(h.form.list(id)->ListCount() == listRows.second);
+        CHECK(h.form.list(id)->ListIndex() == -1);
     }
     CHECK(h.fileLabel() == "(none)");
     CHECK(h.form.fileCaption() == FileCaption::None);
@@ -490,6 +529,7 @@ TEST_CASE("the kills box checks, limits and writes the count")
 {
     const KillsRow rows[] = {
         {"30000", "25000", 25000, false, true},
+        {"25001", "25000", 25000, false, true},
         {"25000", "25000", 25000, false, true},
         {"24999", "24999", 24999, true, false},
         // Compared as text: worth 25000 but not "25000".
@@ -557,27 +597,50 @@ TEST_CASE("kills typed key by key: the limit, then a backspace")
     CHECK(!catcher.reported());
 }
 
-TEST_CASE("each list handler reports its own name")
+TEST_CASE("each handler reports its own name")
 {
-    const std::pair<ControlId, const char*> rows[] = {
-        {ControlId::cboMission, "cboMission_Click"},
-        {ControlId::cboRank, "cboRank_Click"},
-        {ControlId::cboAccess, "cboAccess_Click"},
-        {ControlId::cboDifficulty, "cboDifficulty_Click"},
+    // An item code beyond 16 bits cannot be stored: overflow.
+    const auto storeWideCode = [](ControlId id) {
+        return [id](FormHarness& h) {
+            h.form.list(id)->SetItemData(1, 70000);
+            h.form.list(id)->userSelect(1);
+        };
     };
-    for (const auto& row : rows) {
-        const ControlId id = row.first;
-        const std::string module = row.second;
-        CAPTURE(module);
+    struct Row
+    {
+        const char* module;
+        std::function<void(FormHarness&)> provoke;
+        const char* number;
+    };
+    const Row rows[] = {
+        {"cboMission_Click", storeWideCode(ControlId::cboMission), "6"},
+        {"cboRank_Click", storeWideCode(ControlId::cboRank), "6"},
+        {"cboAccess_Click", storeWideCode(ControlId::cboAccess), "6"},
+        {"cboDifficulty_Click", storeWideCode(ControlId::cboDifficulty), "6"},
+        // The dialog fails in another way than a cancel.
+        {"OpenFile",
+         [](FormHarness& h) {
+             h.dialogError = pilotedit::ErrorNumber::OutOfMemory;
+             h.form.cmdOpen_Click();
+         },
+         "7"},
+        {"cmdOK_Click",
+         [](FormHarness& h) {
+             h.closeError = pilotedit::ErrorNumber::OutOfMemory;
+             h.form.cmdOK_Click();
+         },
+         "7"},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.module);
         ReportCatcher catcher;
         FormHarness h;
         h.openFixture();
-        // An item code beyond 16 bits cannot be stored: overflow.
-        h.form.list(id)->SetItemData(1, 70000);
-        h.form.list(id)->userSelect(1);
+        row.provoke(h);
         CHECK(catcher.boxes == 1);
-        CHECK(catcher.number() == "6");
-        CHECK(catcher.module() == module);
+        CHECK(catcher.number() == row.number);
+        CHECK(catcher.module() == row.module);
+        CHECK(catcher.exitStatus == 1);
     }
 }
 
