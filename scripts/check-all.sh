@@ -2,8 +2,8 @@
 # The long gates, run by CI after scripts/test.sh and by hand before a
 # release: the suites again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, clang-tidy over our sources, a timed fuzz run
-# (FUZZ_SECONDS, default 60), the desktop files and the Debian package, and
-# the portable folder.
+# (FUZZ_SECONDS, default 60), the desktop files and the Debian package, the
+# portable folder, and the release made twice to the same bytes.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -12,3 +12,4 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/check-fuzz.sh"
 "$ROOT/scripts/check_package.sh"
 "$ROOT/scripts/check-bundle.sh"
+"$ROOT/scripts/check-reproducible.sh"
