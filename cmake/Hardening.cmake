@@ -2,7 +2,8 @@
 #
 # Linux: Debian's default hardening flags, taken from dpkg-buildflags with
 # every hardening feature on (stack protector, _FORTIFY_SOURCE, format
-# security, full RELRO with immediate binding, PIE), so the program is
+# security, full RELRO with immediate binding; PIE is GCC's default on
+# Debian, so dpkg-buildflags adds nothing for it), so the program is
 # built as the distribution builds its own, and the two that newer
 # releases add. Its optimisation, debug info
 # and path mapping are left out: the build type and cmake/Reproducible.cmake
@@ -69,10 +70,5 @@ foreach(flag IN LISTS PILOTEDIT_HARDENING_CXXFLAGS)
 endforeach()
 add_link_options(${PILOTEDIT_HARDENING_LDFLAGS})
 
-# PIE whatever the compiler's default: position-independent objects, and
-# executables linked with -pie.
-include(CheckPIESupported)
-check_pie_supported()
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 message(STATUS "Hardening: ${PILOTEDIT_HARDENING_CPPFLAGS} ${PILOTEDIT_HARDENING_CXXFLAGS} "
-               "${PILOTEDIT_HARDENING_LDFLAGS} -fPIE -pie")
+               "${PILOTEDIT_HARDENING_LDFLAGS}")

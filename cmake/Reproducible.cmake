@@ -2,7 +2,9 @@
 # two folders, by two users, at two times, give the same files.
 #
 # - No path of the source or build tree in any object (debug info,
-#   __FILE__): both map to ".".
+#   __FILE__) of a Release build, which is what gets shipped: both map to
+#   ".". Development builds keep the full paths, for debuggers and
+#   sanitizer reports.
 # - No link time in the Windows program's PE header (the checksum over the
 #   image then stays the same as well).
 # - The time the build stands for is SOURCE_DATE_EPOCH
@@ -11,8 +13,8 @@
 #   package's changelog is dated with it; scripts/release.sh exports it for
 #   the archives' file times.
 add_compile_options(
-    "$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
-    "$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")
+    "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:Release,MinSizeRel>>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
+    "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:Release,MinSizeRel>>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")
 if(WIN32)
     add_link_options(-Wl,--no-insert-timestamp)
 endif()
