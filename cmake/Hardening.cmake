@@ -3,12 +3,11 @@
 # Linux: Debian's default hardening flags, taken from dpkg-buildflags with
 # every hardening feature on (stack protector, _FORTIFY_SOURCE, format
 # security, full RELRO with immediate binding; PIE is GCC's default on
-# Debian, so dpkg-buildflags adds nothing for it), so the program is
-# built as the distribution builds its own, and the two that newer
-# releases add. Its optimisation, debug info
-# and path mapping are left out: the build type and cmake/Reproducible.cmake
-# set those. _FORTIFY_SOURCE needs the optimiser, so a Debug build goes
-# without it.
+# Debian, so dpkg-buildflags adds nothing for it), so the program is built
+# as the distribution builds its own, and the two flags newer releases
+# add. Their optimisation, debug info and path mapping are left out: the
+# build type and cmake/Reproducible.cmake set those. _FORTIFY_SOURCE needs
+# the optimiser, so a Debug build goes without it.
 #
 # Windows: the stack protector, from mingw-w64's libssp linked in
 # statically, so the exe still imports only Windows' own DLLs. ASLR,
