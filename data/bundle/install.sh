@@ -6,7 +6,8 @@
 # start here, and otherwise names the packages it lacks and adds nothing.
 #
 #   ./install.sh               add the menu entry and the icon
-#   ./install.sh --uninstall   remove exactly those files again
+#   ./install.sh --uninstall   remove exactly those files again, and the
+#                              folders it made for them
 #
 # Run it again after moving the folder.
 set -euo pipefail
