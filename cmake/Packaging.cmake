@@ -60,12 +60,14 @@ endforeach()
 add_custom_target(pilotedit_compressed ALL DEPENDS ${pilotedit_compressed})
 install(FILES ${PROJECT_BINARY_DIR}/data/pilotedit.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_BINARY_DIR}/data/README.md.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# What belongs to the Debian package alone, not to the portable folder:
-# its changelog, and what lintian reports that the package means, each
-# with its reason.
-if(NOT PILOTEDIT_BUNDLE)
-    install(FILES ${PROJECT_BINARY_DIR}/data/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The portable folder keeps its README as it is, for a player to open. What
+# belongs to the Debian package alone: its changelog, and what lintian
+# reports that the package means, each with its reason.
+if(PILOTEDIT_BUNDLE)
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+    install(FILES ${PROJECT_BINARY_DIR}/data/README.md.gz ${PROJECT_BINARY_DIR}/data/changelog.Debian.gz
+            DESTINATION ${CMAKE_INSTALL_DOCDIR})
     install(FILES ${PILOTEDIT_DATA_DIR}/lintian-overrides
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pilotedit)
 endif()
