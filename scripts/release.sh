@@ -26,9 +26,6 @@ case ${1:-} in
     exit 2
     ;;
 esac
-mkdir -p "$OUT"
-OUT=$(cd "$OUT" && pwd)
-
 command -v git >/dev/null || { echo "release.sh: needs git" >&2; exit 1; }
 git -C "$ROOT" rev-parse --verify -q HEAD >/dev/null ||
     { echo "release.sh: $ROOT is not a git checkout with a commit" >&2; exit 1; }
@@ -41,6 +38,8 @@ if [ -n "$changes" ]; then
     } >&2
     exit 1
 fi
+mkdir -p "$OUT"
+OUT=$(cd "$OUT" && pwd)
 COMMIT=$(git -C "$ROOT" rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(git -C "$ROOT" log -1 --format=%ct "$COMMIT")
 export SOURCE_DATE_EPOCH
