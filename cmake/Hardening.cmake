@@ -9,9 +9,9 @@
 # build type and cmake/Reproducible.cmake set those. _FORTIFY_SOURCE needs
 # the optimiser, so a Debug build goes without it.
 #
-# Windows: the stack protector, from mingw-w64's libssp linked in
-# statically, so the exe still imports only Windows' own DLLs. ASLR,
-# high-entropy ASLR and DEP (NX) are binutils' defaults for PE images.
+# Windows: the stack protector, with its guard seeded from kernel32 alone,
+# so the exe still imports only the Windows DLLs the first window needs.
+# ASLR, high-entropy ASLR and DEP (NX) are binutils' defaults for PE images.
 option(PILOTEDIT_HARDENING "Build with the distribution's hardening flags" ON)
 if(NOT PILOTEDIT_HARDENING)
     return()
@@ -20,6 +20,11 @@ endif()
 if(WIN32)
     add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fstack-protector-strong>)
     add_link_options(-fstack-protector-strong)
+    # The guard and its failure handler (cmake/stack_guard_win32.cpp), ahead
+    # of libssp's, which would load advapi32 at start.
+    add_library(pilotedit_stack_guard STATIC ${CMAKE_CURRENT_LIST_DIR}/stack_guard_win32.cpp)
+    target_compile_options(pilotedit_stack_guard PRIVATE -fno-stack-protector)
+    link_libraries(pilotedit_stack_guard)
     return()
 endif()
 
