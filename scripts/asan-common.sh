@@ -6,9 +6,12 @@ ASAN_BUILD="$ROOT/build-asan"
 # Configures build-asan once, then builds the targets given (all if none).
 build_asan_tree() {
     local sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    # Without the hardening flags: _FORTIFY_SOURCE's checked copies of the C
+    # library's functions would stand between AddressSanitizer and the
+    # accesses it watches.
     if [ ! -f "$ASAN_BUILD/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$ASAN_BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPILOTEDIT_FUZZ=ON \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPILOTEDIT_FUZZ=ON -DPILOTEDIT_HARDENING=OFF \
             -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
     fi
     local targets=()

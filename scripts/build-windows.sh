@@ -6,6 +6,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
+. "$ROOT/scripts/archive.sh"
 
 ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"
 BUILD=$ROOT/build-windows
@@ -18,12 +19,19 @@ name=pilotedit-$version
 stage=$BUILD/zip/$name
 rm -rf "$BUILD/zip"
 mkdir -p "$stage"
-cp "$BUILD/src/winapp/pilotedit.exe" "$stage/"
-# Text files with Windows line ends, so that any editor shows them right.
-sed 's/$/\r/' "$ROOT/data/windows/README.txt" >"$stage/README.txt"
-sed 's/$/\r/' "$ROOT/LICENSE" >"$stage/LICENSE.txt"
+# What the zip holds, beside each other in one folder: the programs as
+# built, and text files with Windows line ends, so that any editor shows
+# them right (file in the source tree, then its name in the zip).
+PROGRAMS=(src/winapp/pilotedit.exe)
+TEXTS=(data/windows/README.txt README.txt
+       LICENSE LICENSE.txt)
+for program in "${PROGRAMS[@]}"; do
+    cp "$BUILD/$program" "$stage/"
+done
+for ((i = 0; i < ${#TEXTS[@]}; i += 2)); do
+    sed 's/$/\r/' "$ROOT/${TEXTS[i]}" >"$stage/${TEXTS[i + 1]}"
+done
 
 zip=$BUILD/$name-windows-x86_64.zip
-rm -f "$zip"
-(cd "$BUILD/zip" && cmake -E tar cf "$zip" --format=zip "$name")
+write_zip "$BUILD/zip" "$name" "$zip"
 echo "Wrote $zip ($(stat -c %s "$BUILD/src/winapp/pilotedit.exe") bytes of program)"

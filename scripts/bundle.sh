@@ -10,6 +10,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
+. "$ROOT/scripts/archive.sh"
 
 BUILD=${1:-$ROOT/build-bundle}
 case $BUILD in /*) ;; *) BUILD=$PWD/$BUILD ;; esac
@@ -105,7 +106,6 @@ for limit in GLIBC_2.36 GLIBCXX_3.4.30 CXXABI_1.3.13 GCC_12.0.0; do
 done
 [ "$too_new" = 0 ] || exit 1
 
-# Sorted, with neutral owners, so the archive depends only on its files.
-tar -C "$STAGE" --sort=name --owner=0 --group=0 --numeric-owner -cf - "$NAME" | gzip -n >"$ARCHIVE"
+write_tar_gz "$STAGE" "$NAME" "$ARCHIVE"
 echo "Size: $(du -k "$ARCHIVE" | cut -f1) kB packed, $(du -sk "$DIR" | cut -f1) kB unpacked"
 echo "$ARCHIVE"

@@ -3,8 +3,8 @@
 # release: the suites again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, clang-tidy over our sources, a timed fuzz run
 # (FUZZ_SECONDS, default 60), the desktop files and the Debian package, the
-# portable folder, and the error box at start on GNOME's Wayland compositor
-# over many starts.
+# portable folder, the error box at start on GNOME's Wayland compositor
+# over many starts, and the release made twice to the same bytes.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -14,3 +14,4 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/check_package.sh"
 "$ROOT/scripts/check-bundle.sh"
 "$ROOT/scripts/check-wayland.sh" mutter
+"$ROOT/scripts/check-reproducible.sh"

@@ -11,10 +11,10 @@
 #   command line, draws with the bundled font, and Save File writes the
 #   edit with its backup; and on a Wayland compositor (weston) the window
 #   comes up through the bundled Wayland plugins;
-# - install.sh, then install.sh --uninstall, leave a HOME as it was, and the
-#   menu entry it installs passes desktop-file-validate; where libOpenGL or
-#   libX11-xcb is gone, install.sh names the missing library and its
-#   packages, and leaves HOME as it was;
+# - install.sh, then install.sh --uninstall, leave a HOME as it was (a new
+#   HOME without ~/.local as well), and the menu entry it installs passes
+#   desktop-file-validate; where libOpenGL or libX11-xcb is gone, install.sh
+#   names the missing library and its packages, and leaves HOME as it was;
 # - the folder leaves to the system only libraries that install.sh knows
 #   the packages of, and holds one copy of each licence text.
 #
@@ -293,6 +293,18 @@ check_install_script() {
     [ "$before" = "$after" ] || fail "install.sh --uninstall left HOME changed: $(diff <(echo "$before") <(echo "$after"))"
 }
 
+# In a new HOME, without ~/.local, install.sh run twice and then
+# --uninstall leave HOME empty again: the folders it made go as well.
+check_install_in_new_home() {
+    local home=$SCRATCH/new-home run
+    mkdir "$home"
+    for run in "" "" --uninstall; do
+        env -u XDG_DATA_HOME HOME="$home" "$DIR/install.sh" ${run:+"$run"} >>"$SCRATCH/install.log" 2>&1 ||
+            fail "install.sh $run in a new HOME: $(cat "$SCRATCH/install.log")"
+    done
+    [ -z "$(ls -A "$home")" ] || fail "install.sh --uninstall left in a new HOME: $(find "$home" -mindepth 1)"
+}
+
 # install.sh, in a mount namespace without the library named, fails, says
 # each line given, and leaves a HOME with other programs' entries as it was.
 check_install_refused() { # soname line...
@@ -427,6 +439,7 @@ check_system_libraries_known
 check_licenses
 check_loaded_from_bundle
 check_install_script
+check_install_in_new_home
 check_install_without_libraries
 unshare -m "$0" --hidden "$BUILD" "$DIR" "$SCRATCH" "$VERSION" || failures=$((failures + 1))
 

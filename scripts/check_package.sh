@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Checks the desktop integration and the Debian package: validates the
-# desktop file and the AppStream metainfo, builds the .deb, unpacks it into
-# a scratch root and runs the unpacked binary's --version with no display.
+# desktop file and the AppStream metainfo, builds the .deb, checks its
+# control fields, documents, lintian's and hardening-check's findings,
+# unpacks it into a scratch root and runs the unpacked binary's --version
+# with no display.
 # Called from scripts/check-all.sh; runs on its own as well.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
 
 # python3-debian reads the copyright file the way Debian's tools do.
-ensure_packages desktop-file-utils appstream dpkg-dev file python3-debian
+# lintian and hardening-check (devscripts) are Debian's own checkers.
+ensure_packages desktop-file-utils appstream dpkg-dev file python3-debian lintian devscripts
 
 APP_ID=io.github.pilotedit.pilotedit
 DESKTOP=$ROOT/data/$APP_ID.desktop
@@ -76,14 +79,62 @@ assert mit and mit[0].text.split() == licence[licence.index("Permission"):], \
     "the MIT text differs from LICENSE"
 PY
 fi
+# The maintainer is whoever the build tree names, or plainly nobody.
+UNSET_MAINTAINER="Not set (see PILOTEDIT_DEB_MAINTAINER)"
 maintainer=$(dpkg-deb -f "$DEB" Maintainer)
-[ "$maintainer" = "pilotedit developers <pilotedit@example.org>" ] ||
-    fail "Maintainer names '$maintainer', not the project"
+configured=$(sed -n 's/^PILOTEDIT_DEB_MAINTAINER:STRING=//p' "$ROOT/build-package/CMakeCache.txt")
+[ "$maintainer" = "$configured" ] || fail "Maintainer names '$maintainer', not '$configured'"
+if [ "$maintainer" = "$UNSET_MAINTAINER" ]; then
+    echo "Maintainer: unset"
+else
+    echo "Maintainer: $maintainer"
+fi
 
 depends=$(dpkg-deb -f "$DEB" Depends)
-for dep in libqt6widgets6 libqt6core6 qt6-qpa-plugins qt6-wayland; do
+for dep in libqt6widgets6 libqt6core6 qt6-qpa-plugins qt6-wayland fonts-urw-base35; do
     grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
+
+# The documents are compressed as policy asks (gzip -9 -n: no name, no
+# time in the header): the README is the tree's, and the changelog is
+# Debian's format, for this version, signed by the maintainer.
+DOC=$SCRATCH/root/usr/share/doc/pilotedit
+for doc in README.md changelog.Debian; do
+    if [ ! -f "$DOC/$doc.gz" ]; then
+        fail "the package lacks /usr/share/doc/pilotedit/$doc.gz"
+        continue
+    fi
+    # Bytes 4 to 8: the flags (no FNAME) and the time stamp (zero).
+    header=$(od -An -tx1 -j3 -N5 "$DOC/$doc.gz" | tr -d ' \n')
+    [ "$header" = 0000000000 ] || fail "$doc.gz carries a name or a time: $header"
+done
+if [ -f "$DOC/README.md.gz" ]; then
+    zcat "$DOC/README.md.gz" | cmp -s - "$ROOT/README.md" || fail "README.md.gz is not the tree's README.md"
+fi
+if [ -f "$DOC/changelog.Debian.gz" ]; then
+    zcat "$DOC/changelog.Debian.gz" >"$SCRATCH/changelog"
+    version=$(dpkg-parsechangelog -l "$SCRATCH/changelog" -S Version 2>/dev/null || true)
+    [ "$version" = "$(dpkg-deb -f "$DEB" Version)" ] ||
+        fail "the changelog's version '$version' is not the package's"
+    grep -qE "^ -- $(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$maintainer")  [A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} \+0000$" \
+        "$SCRATCH/changelog" || fail "the changelog is not signed by '$maintainer': $(tail -n 1 "$SCRATCH/changelog")"
+fi
+
+# Debian's package checker finds nothing the package does not explain in
+# its overrides, but for what an unset maintainer leaves: no address in
+# the control file, nor in the changelog's closing line.
+lintian=$(lintian -EvIL +pedantic --tag-display-limit 0 "$DEB" 2>/dev/null | grep -v '^N:' || true)
+if [ "$maintainer" = "$UNSET_MAINTAINER" ]; then
+    lintian=$(grep -vE '^E: pilotedit: malformed-contact Maintainer |^W: pilotedit: syntax-error-in-debian-changelog "(badly formatted trailer line|found eof where expected more change data or trailer)" \[usr/share/doc/pilotedit/changelog\.Debian\.gz:[0-9]+\]$' <<<"$lintian" || true)
+fi
+[ -z "$lintian" ] || fail "lintian: $lintian"
+
+# Debian's hardening, as hardening-check sees it. Control-flow protection
+# is left out: Debian 12's C library starts every program with code that
+# carries no CET marking, so no program linked here gets one (nor
+# /usr/bin/ls).
+hardening-check --nocfprotection "$SCRATCH/root/usr/bin/pilotedit" >"$SCRATCH/hardening" ||
+    fail "hardening-check: $(cat "$SCRATCH/hardening")"
 
 # --version needs no display, so none is given; the version is the one the
 # metainfo announces as the latest release.

@@ -111,7 +111,8 @@ build_tree() {
 }
 
 # The Windows program, cross-built with mingw-w64 (scripts/build-windows.sh).
-WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools)
+# zip packs it (scripts/archive.sh).
+WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools zip)
 # Its tests run under Wine; the desktop tests also need the X tools of
 # DESKTOP_TEST_PACKAGES, Wine's Tahoma (fonts-wine, a recommendation of
 # wine's that --no-install-recommends leaves out) for the dialog font as

@@ -6,7 +6,8 @@
 # start here, and otherwise names the packages it lacks and adds nothing.
 #
 #   ./install.sh               add the menu entry and the icon
-#   ./install.sh --uninstall   remove exactly those files again
+#   ./install.sh --uninstall   remove exactly those files again, and the
+#                              folders it made for them
 #
 # Run it again after moving the folder.
 set -euo pipefail
@@ -71,7 +72,31 @@ prune() {
     done
 }
 
+# The menu entry remembers in a comment the first folder on the way to
+# $DATA that install.sh made (~/.local, say, in a new HOME), so that
+# --uninstall removes it again, once empty, and leaves HOME as it was.
+MADE_NOTE='# Folder made by install.sh: '
+made_folder() { # the folder the entry names, if it is $DATA or holds it
+    local made
+    [ -f "$ENTRY" ] || return 0
+    made=$(sed -n "s|^$MADE_NOTE||p" "$ENTRY" | head -n 1)
+    if [ -n "$made" ]; then
+        case $DATA/ in "$made"/*) printf '%s\n' "$made" ;; esac
+    fi
+}
+first_missing_folder() { # the first folder on the way to $DATA that is not there
+    local dir=$DATA made=
+    while [ ! -e "$dir" ]; do
+        made=$dir
+        dir=$(dirname "$dir")
+    done
+    case $made in *[[:cntrl:]]*) made= ;; esac
+    printf '%s\n' "$made"
+}
+
 uninstall() {
+    local made
+    made=$(made_folder)
     if [ -e "$ENTRY" ]; then
         if ! grep -qxF "TryExec=$TRY_EXEC" "$ENTRY"; then
             echo "$ENTRY starts pilotedit from another folder; left as it is" >&2
@@ -90,6 +115,12 @@ uninstall() {
         fi
         prune "$(dirname "$icon")"
     done
+    if [ -n "$made" ]; then
+        local dir=$DATA
+        while rmdir "$dir" 2>/dev/null && [ "$dir" != "$made" ]; do
+            dir=$(dirname "$dir")
+        done
+    fi
 }
 
 # What the loader says of the program and of its X11 plugin, which Qt
@@ -137,6 +168,10 @@ check_starts() {
 install_entry() {
     [ -x "$BIN" ] || { echo "install.sh: $BIN is missing" >&2; exit 1; }
     check_starts
+    # A folder made by an earlier run stays the one to remove.
+    local made
+    made=$(made_folder)
+    [ -n "$made" ] || made=$(first_missing_folder)
     local size icon
     for size in "${SIZES[@]}"; do
         icon=$(icon_path "$size")
@@ -148,12 +183,15 @@ install_entry() {
     # by its full path, and TryExec hides the entry once the folder is gone.
     mkdir -p "$(dirname "$ENTRY")"
     local line
-    while IFS= read -r line; do
-        case $line in
-        Exec=pilotedit*) printf 'TryExec=%s\nExec=%s%s\n' "$TRY_EXEC" "$EXEC" "${line#Exec=pilotedit}" ;;
-        *) printf '%s\n' "$line" ;;
-        esac
-    done <"$HERE/share/applications/$APP_ID.desktop" >"$ENTRY.new"
+    {
+        if [ -n "$made" ]; then printf '%s%s\n' "$MADE_NOTE" "$made"; fi
+        while IFS= read -r line; do
+            case $line in
+            Exec=pilotedit*) printf 'TryExec=%s\nExec=%s%s\n' "$TRY_EXEC" "$EXEC" "${line#Exec=pilotedit}" ;;
+            *) printf '%s\n' "$line" ;;
+            esac
+        done <"$HERE/share/applications/$APP_ID.desktop"
+    } >"$ENTRY.new"
     mv "$ENTRY.new" "$ENTRY"
     echo "Installed $ENTRY"
 }
