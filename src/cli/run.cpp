@@ -212,25 +212,6 @@ int usage(const Command& command, Console& console)
     return 2;
 }
 
-void appendUtf8(std::string& out, unsigned code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 void appendEscape(std::string& out, unsigned unit)
 {
     static const char kHex[] = "0123456789abcdef";
@@ -239,7 +220,8 @@ void appendEscape(std::string& out, unsigned unit)
         out += kHex[(unit >> shift) & 0xF];
 }
 
-// One character of JSON text: the escapes JSON requires, the rest as is.
+// One ASCII character of JSON text: the escapes JSON requires, the rest
+// as is.
 void appendJsonCharacter(std::string& out, unsigned code)
 {
     switch (code) {
@@ -253,43 +235,9 @@ void appendJsonCharacter(std::string& out, unsigned code)
     if (code < 0x20 || code == 0x7F)
         appendEscape(out, code);
     else
-        appendUtf8(out, code);
+        out += static_cast<char>(code);
 }
 
-#ifndef _WIN32
-// The code point of the valid UTF-8 sequence at `at` and its length, or a
-// length of 0 where the byte starts none.
-std::size_t utf8At(std::string_view s, std::size_t at, unsigned& code)
-{
-    const auto lead = static_cast<unsigned char>(s[at]);
-    std::size_t length = 0;
-    unsigned least = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1Fu, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0Fu, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07u, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > s.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(s[at + i]);
-        if ((next & 0xC0u) != 0x80u)
-            return 0;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
-}
-#endif
 
 std::string codedValue(const std::string& text, int code)
 {
@@ -324,32 +272,29 @@ std::string jsonFileName(const files::Path& path)
 {
     std::string out = "\"";
     const auto& name = path.native();
+    // The name's characters as the files layer counts them: each valid
+    // UTF-8 sequence (UTF-16 on Windows), or one unit that is not part of
+    // one.
+    const std::size_t count = path.characterCount();
+    std::size_t from = 0;
+    for (std::size_t k = 1; k <= count; ++k) {
+        const std::size_t to = path.leftCharacters(k).native().size();
+        const auto first = static_cast<unsigned>(name[from]);
 #ifdef _WIN32
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const unsigned unit = static_cast<unsigned>(name[i]);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00
-            && name[i + 1] <= 0xDFFF) {
-            const unsigned low = static_cast<unsigned>(name[++i]);
-            appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            appendEscape(out, unit);
-        } else {
-            appendJsonCharacter(out, unit);
-        }
-    }
+        const unsigned unit = first & 0xFFFFu;
+        const bool broken = to - from == 1 && unit >= 0xD800 && unit <= 0xDFFF;
 #else
-    for (std::size_t i = 0; i < name.size();) {
-        unsigned code = 0;
-        const std::size_t length = utf8At(name, i, code);
-        if (length == 0) {
-            appendEscape(out, 0xDC00u + static_cast<unsigned char>(name[i]));
-            ++i;
-        } else {
-            appendJsonCharacter(out, code);
-            i += length;
-        }
-    }
+        const unsigned unit = first & 0xFFu;
+        const bool broken = to - from == 1 && unit >= 0x80;
 #endif
+        if (broken)
+            appendEscape(out, unit >= 0xD800 ? unit : 0xDC00u + unit);
+        else if (unit < 0x80)
+            appendJsonCharacter(out, unit);
+        else
+            out += files::Path(name.substr(from, to - from)).displayText();
+        from = to;
+    }
     return out + "\"";
 }
 
