@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -185,4 +186,34 @@ TEST_CASE("a crash at any step of the swap leaves both contents on disk")
                   + (fs::exists(pair.aside()) ? fileBytes(pair.aside()).size() : 0)
               == kSave.size() + kBackup.size());
     }
+}
+
+// exFAT through FUSE has neither the one-step swap nor links: the swap
+// takes the three renames there (run by run_case_insensitive_disk.sh).
+TEST_CASE("on a case-insensitive disk the swap falls back to renames" * doctest::skip())
+{
+    const char* mounted = std::getenv("PILOTEDIT_CASE_INSENSITIVE_DIR");
+    REQUIRE_MESSAGE(mounted, "set PILOTEDIT_CASE_INSENSITIVE_DIR to a folder on such a disk");
+    const fs::path folder = fs::path(mounted) / "restore";
+    fs::create_directories(folder);
+    const fs::path save = folder / "pilot.iff";
+    const fs::path backup = folder / "pilot.BKP";
+    REQUIRE(writeFileBytes(save, kSave));
+    REQUIRE(writeFileBytes(backup, kBackup));
+    std::vector<WriteStep> steps;
+    setWriteFaultHook([&](WriteStep step) -> FileError {
+        steps.push_back(step);
+        return {};
+    });
+    CHECK(errorOf([&] { swapWithBackup(pathOf(save)); }) == 0);
+    setWriteFaultHook({});
+    CHECK(fileBytes(save) == kBackup);
+    CHECK(fileBytes(backup) == kSave);
+    CHECK(std::find(steps.begin(), steps.end(), WriteStep::RestoreSaveOut) != steps.end());
+    // A failure in the middle still puts everything back.
+    Faults fault(WriteStep::RestoreSaveOut);
+    CHECK(errorOf([&] { swapWithBackup(pathOf(save)); }) == 61);
+    CHECK(fileBytes(save) == kBackup);
+    CHECK(fileBytes(backup) == kSave);
+    CHECK(folderEntries(folder) == std::vector<std::string>{"pilot.BKP", "pilot.iff"});
 }

@@ -5,13 +5,18 @@
 # error report with status 1, the usage errors with status 2 and nothing
 # written.
 #
-#   run_console.sh PILOTEDIT.com PILOTEDIT.exe VERSION
+# Then the cmd examples of the command line's documentation, each line
+# typed into Wine's cmd in a folder that holds the two programs, as a
+# player would in the unzipped folder: "pilotedit" is pilotedit.com there.
+#
+#   run_console.sh PILOTEDIT.com PILOTEDIT.exe VERSION [DOCUMENT]
 set -uo pipefail
 set -f
 
 COM=$1
 EXE=$2
 VERSION=$3
+DOCUMENT=${4:-}
 RUN=$(cd "$(dirname "$0")/../.." && pwd)/scripts/wine-run.sh
 command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit 77; }
 WORK=$(mktemp -d)
@@ -107,6 +112,29 @@ a.iff b.iff|pilotedit: only one FILE can be opened
 EOF2
 [ "$(md5sum pilot.BKP | cut -d' ' -f1)" = "$backup" ] || fail "a usage error wrote the backup"
 [ "$(md5sum pilot.iff | cut -d' ' -f1)" = "$save" ] || fail "a usage error wrote the save"
+
+if [ -n "$DOCUMENT" ]; then
+    # The build tree's prefix, as wine-run.sh finds it from the program.
+    folder=$(cd "$(dirname "$COM")" && pwd)
+    while [ "$folder" != / ] && [ ! -f "$folder/CMakeCache.txt" ]; do folder=$(dirname "$folder"); done
+    export PILOTEDIT_WINEPREFIX=${PILOTEDIT_WINEPREFIX:-$folder/wine-prefix}
+    cp "$COM" "$EXE" .
+    lines=0
+    while IFS= read -r line; do
+        lines=$((lines + 1))
+        "$RUN" cmd /c "$line" </dev/null >out.txt 2>err.txt
+        status=$?
+        # The loop meets notes.iff, which is no save: cmd goes on.
+        if [ "$status" != 0 ] && [[ $line != for* ]]; then
+            fail "cmd /c $line: status $status"
+            cat out.txt err.txt
+        fi
+    done < <(awk '/^```bat$/ { inside = 1; next } /^```$/ { inside = 0 } inside' "$DOCUMENT")
+    [ "$lines" -ge 3 ] || fail "only $lines cmd examples in $DOCUMENT"
+    "$RUN" "$COM" --show pilot.iff </dev/null | tr -d '\r' >out
+    has out "difficulty: Hard"
+    [ -f notes.iff ] && [ ! -f notes.BKP ] || fail "the cmd loop wrote a backup of notes.iff"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS: pilotedit.com and pilotedit.exe answer the command line"
