@@ -97,15 +97,22 @@ TEST_CASE("--show prints the six values as the window shows them")
 TEST_CASE("--show --json")
 {
     ScratchDir dir;
-    const fs::path save = dir / "say \"hi\"\\.iff";
+    // Quotes and backslashes cannot be in a Windows name.
+#ifdef _WIN32
+    const std::string name = "say hi \xc3\xa9.iff";
+    const std::string inJson = "\\\\say hi \xc3\xa9.iff";
+#else
+    const std::string name = "say \"hi\"\\.iff";
+    const std::string inJson = "/say \\\"hi\\\"\\\\.iff";
+#endif
+    const fs::path save = dir.path() / fs::u8path(name);
     REQUIRE(writeFileBytes(save, saveWith({13, 3, 1, 210, 4, 1, 1})));
     const Run shown = run({"--show", "--json", at(save)});
     CHECK(shown.status == 0);
     const std::string folder = jsonFileName(files::Path(dir.path().native()));
     CHECK(shown.out
-          == "{\"file\": " + folder.substr(0, folder.size() - 1)
-              + (files::Path::kSeparator == '/' ? "/" : "\\\\")
-              + "say \\\"hi\\\"\\\\.iff\", \"mission\": {\"text\": \"\", \"code\": 13}, "
+          == "{\"file\": " + folder.substr(0, folder.size() - 1) + inJson
+              + "\", \"mission\": {\"text\": \"\", \"code\": 13}, "
                 "\"rank\": {\"text\": \"Captain\", \"code\": 3}, \"access\": {\"text\": "
                 "\"Silver\", \"code\": 1}, \"kills\": 1234, \"difficulty\": {\"text\": "
                 "\"Medium\", \"code\": 1}, \"model\": \"Female\"}\n");

@@ -122,11 +122,15 @@ if [ -n "$DOCUMENT" ]; then
     lines=0
     while IFS= read -r line; do
         lines=$((lines + 1))
-        "$RUN" cmd /c "$line" </dev/null >out.txt 2>err.txt
+        # Through a batch file: Wine would quote a line given as one
+        # argument, and cmd reads no backslash escapes. A batch file writes
+        # the loop's variable %f as %%f.
+        printf '@%s\r\n' "${line//%f/%%f}" >example.bat
+        "$RUN" cmd /c example.bat </dev/null >out.txt 2>err.txt
         status=$?
         # The loop meets notes.iff, which is no save: cmd goes on.
         if [ "$status" != 0 ] && [[ $line != for* ]]; then
-            fail "cmd /c $line: status $status"
+            fail "cmd: $line: status $status"
             cat out.txt err.txt
         fi
     done < <(awk '/^```bat$/ { inside = 1; next } /^```$/ { inside = 0 } inside' "$DOCUMENT")
