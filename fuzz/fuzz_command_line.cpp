@@ -76,7 +76,7 @@ void reset()
     const fs::path saves = sandbox() / "saves";
     std::error_code ignored;
     fs::create_directories(saves);
-    for (const fs::path folder : {sandbox(), saves}) {
+    for (const fs::path& folder : {sandbox(), saves}) {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().native();
             if (name != "saves" && name != "pilot.iff" && name != "pilot.BKP" && name != "notes.iff")

@@ -279,12 +279,11 @@ std::string jsonFileName(const files::Path& path)
     std::size_t from = 0;
     for (std::size_t k = 1; k <= count; ++k) {
         const std::size_t to = path.leftCharacters(k).native().size();
-        const auto first = static_cast<unsigned>(name[from]);
 #ifdef _WIN32
-        const unsigned unit = first & 0xFFFFu;
+        const unsigned unit = static_cast<unsigned>(name[from]) & 0xFFFFu;
         const bool broken = to - from == 1 && unit >= 0xD800 && unit <= 0xDFFF;
 #else
-        const unsigned unit = first & 0xFFu;
+        const unsigned unit = static_cast<unsigned char>(name[from]);
         const bool broken = to - from == 1 && unit >= 0x80;
 #endif
         if (broken)

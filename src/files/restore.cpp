@@ -53,7 +53,7 @@ Path backupToRestore(const Path& save)
                        + save.displayText() + " is a folder");
     case FileKind::File: break;
     }
-    const Path backup = backupFileName(save);
+    Path backup = backupFileName(save);
     refuseBackupThatIsTheSave(save, backup);
     switch (kindOf(backup)) {
     case FileKind::Missing:

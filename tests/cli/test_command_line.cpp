@@ -16,6 +16,7 @@ namespace {
 Command parse(const std::vector<std::string>& words, const std::vector<ToolkitOption>& toolkit = {})
 {
     std::vector<files::Path> arguments;
+    arguments.reserve(words.size());
     for (const std::string& word : words)
         arguments.push_back(files::Path::fromUtf8(word));
     return parseCommandLine(arguments, toolkit);
@@ -126,7 +127,9 @@ TEST_CASE("refused values name the option, the value and what is accepted")
         // Digits of other scripts are not plain digits (Arabic-Indic five).
         {"kills=\xd9\xa5", {"plain digits"}},
     };
-    for (const auto& [nameValue, parts] : refused) {
+    for (const auto& entry : refused) {
+        const std::string& nameValue = entry.first;
+        const std::vector<std::string>& parts = entry.second;
         CAPTURE(nameValue);
         const Parsed parsed = setting(nameValue);
         REQUIRE_FALSE(parsed.ok);

@@ -36,6 +36,7 @@ struct Run
 Run run(const std::vector<std::string>& words)
 {
     std::vector<files::Path> arguments;
+    arguments.reserve(words.size());
     for (const std::string& word : words)
         arguments.push_back(files::Path::fromUtf8(word));
     Capture console;
