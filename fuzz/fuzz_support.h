@@ -29,10 +29,21 @@ inline void check(bool condition, const char* what)
         fail(what);
 }
 
+// Removes a folder with everything in it when the process ends.
+struct RemovedAtExit
+{
+    std::filesystem::path folder;
+    ~RemovedAtExit()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
 // A folder of this process's own, made on first use and removed at exit.
 inline const std::filesystem::path& scratchFolder(const char* name)
 {
-    static const std::filesystem::path folder = [name] {
+    static const RemovedAtExit folder{[name] {
         std::error_code error;
         std::filesystem::path base = "/dev/shm";
         if (!std::filesystem::is_directory(base, error))
@@ -40,10 +51,9 @@ inline const std::filesystem::path& scratchFolder(const char* name)
         std::filesystem::path made = base / (std::string(name) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(made, error);
         std::filesystem::create_directories(made);
-        std::atexit([] {});
         return made;
-    }();
-    return folder;
+    }()};
+    return folder.folder;
 }
 
 using Bytes = std::vector<std::uint8_t>;
