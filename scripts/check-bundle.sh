@@ -23,6 +23,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
 . "$ROOT/tests/e2e/save_fixture.sh"
+. "$ROOT/tests/support/x_session.sh"
 
 APP_ID=io.github.pilotedit.pilotedit
 # Libraries a desktop may lack, which the folder carries: the X11 plugin's
@@ -45,15 +46,9 @@ wait_for() { # command...: up to ten seconds for it to succeed
     return 1
 }
 
-# Starts a private Xvfb and points DISPLAY at it. -noreset: its clients come
-# one after another, and a server that resets when the last one leaves can
-# turn the next away meanwhile.
+# A private X server (tests/support/x_session.sh), DISPLAY pointed at it.
 start_xvfb() {
-    local number_file=$SCRATCH/display.$BASHPID
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" 2>/dev/null &
-    XVFB_PID=$!
-    wait_for test -s "$number_file" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=:$(cat "$number_file")
+    x_server_up 1024x768x24 || exit 1
 }
 
 # Takes the system's copies of the libraries named out of this mount
@@ -116,8 +111,9 @@ check_loaded_from_bundle() {
         fail "the bundled program showed no window: $(cat "$SCRATCH/trace.log")"
         : >"$SCRATCH/maps"
     fi
-    kill "$pid" "$XVFB_PID" 2>/dev/null || true
-    wait "$pid" "$XVFB_PID" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    x_session_down
 
     # Each search for a library ends on the file the loader took. Only the
     # program's own trace counts: D-Bus may start helpers of the system's.
@@ -185,7 +181,7 @@ check_with_system_qt_hidden() {
 
     check_edit_and_save
     check_wayland
-    kill "$XVFB_PID" 2>/dev/null || true
+    x_session_down
 }
 
 # Under Xvfb: open a save named on the command line, take the next rank,

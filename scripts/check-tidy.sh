@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over our sources (src,
 # tests, fuzz), using the compile commands of build-asan. Any warning in our
-# code fails the run.
+# code fails the run. Which headers are ours is .clang-tidy's
+# HeaderFilterRegex alone, so clangd and a plain clang-tidy run agree.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
@@ -25,8 +26,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 printf '%s\n' "${files[@]}" \
-    | xargs -P2 -n1 clang-tidy -p "$ASAN_BUILD" --quiet \
-        --header-filter="^$ROOT/(src|tests|fuzz)/" >"$log" 2>&1 || status=$?
+    | xargs -P2 -n1 clang-tidy -p "$ASAN_BUILD" --quiet >"$log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
     grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Error while processing' "$log" || true
     echo "clang-tidy: FAILED"

@@ -70,6 +70,10 @@ TEST_PACKAGES=(doctest-dev exfatprogs exfat-fuse)
 # press keys and read what the window manager decided; weston and Qt's
 # Wayland plugin for the Wayland smoke test.
 DESKTOP_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox dbus weston qt6-wayland)
+# GNOME's and KDE's Wayland compositors, for the many starts of
+# scripts/check-wayland.sh (mutter in scripts/check-all.sh, KWin by hand).
+MUTTER_TEST_PACKAGES=(mutter)
+KWIN_TEST_PACKAGES=(kwin-wayland)
 
 # Makes the locales named (de_DE.UTF-8 ...) where they are missing: Wine
 # takes a program's user locale and its file names' encoding from them.

@@ -14,7 +14,10 @@ committed, run this again after changing a drawing.
 import math
 import os
 import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_file import write_png  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "resources")
@@ -309,21 +312,6 @@ def icon_rendition(size, samples=4):
                            + (clamp(255 * hits / (samples * samples)),))
         rows.append(row)
     return rows
-
-
-def write_png(path, rows):
-    """An 8-bit RGBA PNG, without a time stamp, so a rerun writes the same bytes."""
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\0" + b"".join(struct.pack("BBBB", *p) for p in row) for row in rows)
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def main():

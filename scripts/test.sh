@@ -6,6 +6,23 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
 
+# The Windows suites leave Wine's server of each build-tree prefix running
+# for the next program (scripts/wine-prefix.sh), with Wine's services under
+# it. None outlives this run, whether the suites pass or fail.
+end_wine() {
+    local prefix
+    command -v wineserver >/dev/null || return 0
+    for prefix in "$ROOT/build-win/wine-prefix" "$ROOT/build-win/wine-gui-prefix"; do
+        [ -d "$prefix" ] || continue
+        (
+            . "$ROOT/scripts/wine-prefix.sh"
+            wine_prefix_down "$prefix"
+            wineserver -w
+        ) || true
+    done
+}
+trap end_wine EXIT
+
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
     "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 # A German user locale for the Windows program's locale test.

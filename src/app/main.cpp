@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "qtview/main_window.h"
 #include "qtview/desktop_report.h"
+#include "qtview/first_frame.h"
 #include "qtview/window_chrome.h"
 
 int main(int argc, char* argv[])
@@ -56,7 +57,12 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(window.windowIcon());
     window.show();
     window.activateWindow();
-    if (!file.isEmpty())
-        pilotedit::app::openCommandLineFile(window, file, argc, argv);
+    // Opened once the window is on screen, so that a refusal's box comes
+    // after it and above it, with the keyboard.
+    if (!file.isEmpty()) {
+        pilotedit::qtview::afterFirstFrame(&window, [&window, &file, argc, argv] {
+            pilotedit::app::openCommandLineFile(window, file, argc, argv);
+        });
+    }
     return QApplication::exec();
 }

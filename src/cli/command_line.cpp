@@ -3,26 +3,16 @@
 #include <array>
 
 #include "savedata/code_tables.h"
+#include "text/ascii.h"
 
 namespace pilotedit::cli {
 namespace {
 
 constexpr int kMostKills = 25000;
 
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    }
-    return true;
+    return text::equalIgnoringAsciiCase(a, b);
 }
 
 bool allDigits(std::string_view text)

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 
 #include "errors/runtime_error.h"
 #include "system_files.h"
@@ -39,6 +40,32 @@ void setWriteFaultHook(WriteFaultHook hook)
 std::vector<std::uint8_t> readFileHead(const Path& path, std::size_t maxBytes)
 {
     return readBytes(path, maxBytes);
+}
+
+int notFoundErrorNumber(const Path& path)
+{
+    const Path folder = absolutePath(path).folder();
+    return kindOf(folder.empty() ? Path::fromUtf8(".") : folder) == FileKind::Folder
+        ? ErrorNumber::FileNotFound
+        : ErrorNumber::PathNotFound;
+}
+
+Path temporaryName(const Path& target, unsigned& seed)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string suffix = ".";
+    for (int i = 0; i < 6; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        suffix += kLetters[(seed >> 16) % (sizeof kLetters - 1)];
+    }
+    return target + suffix;
+}
+
+unsigned freshSeed()
+{
+    static unsigned counter = 0;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<unsigned>(now) ^ (currentProcessId() << 16) ^ (++counter * 2654435761u);
 }
 
 void copyFileReplacing(const Path& source, const Path& destination)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -198,25 +197,6 @@ int syncData(int fd)
 #endif
 }
 
-// A name beside the target that nobody else uses: "<target>.XXXXXX".
-Path temporaryName(const Path& target, unsigned& seed)
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string suffix = ".";
-    for (int i = 0; i < 6; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        suffix += kLetters[(seed >> 16) % (sizeof kLetters - 1)];
-    }
-    return target + suffix;
-}
-
-unsigned freshSeed()
-{
-    static unsigned counter = 0;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return static_cast<unsigned>(now) ^ (static_cast<unsigned>(::getpid()) << 16) ^ (++counter * 2654435761u);
-}
-
 // The temporary file being written: unnamed (O_TMPFILE) where the file
 // system allows it, so a crash leaves nothing behind; named otherwise, and
 // then removed on every failure.
@@ -404,12 +384,9 @@ Path absolutePath(const Path& path)
     return Path(folder + path.native());
 }
 
-int notFoundErrorNumber(const Path& path)
+unsigned currentProcessId()
 {
-    const Path folder = absolutePath(path).folder();
-    return kindOf(folder.empty() ? Path(".") : folder) == FileKind::Folder
-        ? ErrorNumber::FileNotFound
-        : ErrorNumber::PathNotFound;
+    return static_cast<unsigned>(::getpid());
 }
 
 bool sameFileOnDisk(const Path& a, const Path& b)

@@ -1,11 +1,5 @@
 #include "files/file_access.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>
@@ -292,25 +286,6 @@ Path realFolderOf(const std::wstring& file)
     return shownName(name).folder();
 }
 
-// A name beside the target that nobody else uses: "<target>.XXXXXX".
-std::wstring temporaryName(const std::wstring& target, unsigned& seed)
-{
-    static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::wstring name = target + L".";
-    for (int i = 0; i < 6; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        name += kLetters[(seed >> 16) % (sizeof kLetters / sizeof kLetters[0] - 1)];
-    }
-    return name;
-}
-
-unsigned freshSeed()
-{
-    static unsigned counter = 0;
-    return static_cast<unsigned>(::GetTickCount64()) ^ (static_cast<unsigned>(::GetCurrentProcessId()) << 16)
-        ^ (++counter * 2654435761u);
-}
-
 // The temporary file being written beside the target, removed on every
 // failure.
 class TemporaryFile
@@ -321,7 +296,7 @@ public:
     {
         unsigned seed = freshSeed();
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::wstring name = temporaryName(target, seed);
+            const std::wstring name = temporaryName(Path(target), seed).native();
             const HANDLE handle = ::CreateFileW(systemName(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                                 attributes, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
@@ -445,13 +420,25 @@ void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
 
 namespace {
 
+// FileIdInfo and its FILE_ID_INFO, which Windows 7's headers do not have:
+// there the call fails and the 64-bit index is used.
+constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+struct FileIdInfo128
+{
+    ULONGLONG VolumeSerialNumber;
+    struct
+    {
+        BYTE Identifier[16];
+    } FileId;
+};
+
 // Identity of a file: FileIdInfo's 128-bit id where the system has it
 // (ReFS reuses 64-bit indexes), the volume serial and file index else.
 struct FileIdentity
 {
     bool known = false;
     bool wide = false;
-    FILE_ID_INFO id {};
+    FileIdInfo128 id {};
     BY_HANDLE_FILE_INFORMATION info {};
 };
 
@@ -461,7 +448,7 @@ FileIdentity identityOf(const Path& path)
     const Handle file(openForQuery(path.native()));
     if (!file.valid())
         return identity;
-    identity.wide = ::GetFileInformationByHandleEx(file.get(), FileIdInfo, &identity.id, sizeof identity.id);
+    identity.wide = ::GetFileInformationByHandleEx(file.get(), kFileIdInfo, &identity.id, sizeof identity.id);
     identity.known = ::GetFileInformationByHandle(file.get(), &identity.info);
     return identity;
 }
@@ -500,11 +487,9 @@ Path absolutePath(const Path& path)
     return full.empty() ? path : Path(std::move(full));
 }
 
-int notFoundErrorNumber(const Path& path)
+unsigned currentProcessId()
 {
-    const Path folder = absolutePath(path).folder();
-    return kindOf(folder.empty() ? Path(L".") : folder) == FileKind::Folder ? ErrorNumber::FileNotFound
-                                                                            : ErrorNumber::PathNotFound;
+    return static_cast<unsigned>(::GetCurrentProcessId());
 }
 
 bool sameFileOnDisk(const Path& a, const Path& b)

@@ -1,5 +1,7 @@
 #include "files/path.h"
 
+#include "text/utf8.h"
+
 namespace pilotedit::files {
 namespace {
 
@@ -27,61 +29,9 @@ bool isSeparator(char c)
 // does not start a valid one.
 std::size_t characterLength(const std::string& s, std::size_t at)
 {
-    const auto lead = static_cast<unsigned char>(s[at]);
-    std::size_t length = 0;
-    unsigned min = 0;
-    unsigned code = 0;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-        min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-        min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-        min = 0x10000;
-    } else {
-        return 1;
-    }
-    if (at + length > s.size())
-        return 1;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(s[at + i]);
-        if ((next & 0xC0u) != 0x80u)
-            return 1;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 1;
-    return length;
+    return text::decodeUtf8(s, at).length;
 }
 #endif
-
-void appendUtf8(std::string& out, unsigned code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-constexpr unsigned kReplacement = 0xFFFD;
 
 } // namespace
 
@@ -89,31 +39,9 @@ Path Path::fromUtf8(std::string_view text)
 {
 #ifdef _WIN32
     std::wstring wide;
-    const std::string bytes(text);
-    for (std::size_t at = 0; at < bytes.size();) {
-        // Decode with the same rules as characterLength on POSIX.
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        unsigned code = kReplacement;
-        std::size_t length = 1;
-        if (lead < 0x80) {
-            code = lead;
-        } else {
-            std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-            if (want != 0 && at + want <= bytes.size()) {
-                unsigned value = lead & (want == 2 ? 0x1Fu : want == 3 ? 0x0Fu : 0x07u);
-                bool ok = true;
-                for (std::size_t i = 1; i < want && ok; ++i) {
-                    const auto next = static_cast<unsigned char>(bytes[at + i]);
-                    ok = (next & 0xC0u) == 0x80u;
-                    value = (value << 6) | (next & 0x3Fu);
-                }
-                const unsigned min = want == 2 ? 0x80 : want == 3 ? 0x800 : 0x10000;
-                if (ok && value >= min && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF)) {
-                    code = value;
-                    length = want;
-                }
-            }
-        }
+    for (std::size_t at = 0; at < text.size();) {
+        const text::Utf8Character character = text::decodeUtf8(text, at);
+        char32_t code = character.valid() ? character.code : text::kReplacementCharacter;
         if (code >= 0x10000) {
             code -= 0x10000;
             wide += static_cast<wchar_t>(0xD800 + (code >> 10));
@@ -121,7 +49,7 @@ Path Path::fromUtf8(std::string_view text)
         } else {
             wide += static_cast<wchar_t>(code);
         }
-        at += length;
+        at += character.length;
     }
     return Path(std::move(wide));
 #else
@@ -135,15 +63,15 @@ std::string Path::displayText() const
     for (std::size_t at = 0; at < m_native.size();) {
         const std::size_t length = characterLength(m_native, at);
 #ifdef _WIN32
-        unsigned code = static_cast<unsigned>(m_native[at]);
+        char32_t code = static_cast<char32_t>(m_native[at]);
         if (length == 2)
-            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<unsigned>(m_native[at + 1]) - 0xDC00);
+            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(m_native[at + 1]) - 0xDC00);
         else if (code >= 0xD800 && code <= 0xDFFF)
-            code = kReplacement;
-        appendUtf8(out, code);
+            code = text::kReplacementCharacter;
+        text::appendUtf8(out, code);
 #else
         if (length == 1 && static_cast<unsigned char>(m_native[at]) >= 0x80)
-            appendUtf8(out, kReplacement);
+            text::appendUtf8(out, text::kReplacementCharacter);
         else
             out.append(m_native, at, length);
 #endif

@@ -2,6 +2,7 @@
 
 #include "errors/runtime_error.h"
 #include "files/file_access.h"
+#include "text/ascii.h"
 
 namespace pilotedit::files {
 namespace {
@@ -17,25 +18,12 @@ bool sameFile(const Path& a, const Path& b)
     return sameFileTest() ? sameFileTest()(a, b) : sameFileOnDisk(a, b);
 }
 
-template <typename Char>
-Char asciiLower(Char c)
-{
-    return c >= Char('A') && c <= Char('Z') ? Char(c - Char('A') + Char('a')) : c;
-}
-
 // The backup's name differs from the save's only in "BKP", so ASCII
 // letter case is all a case-insensitive disk could fold.
 bool sameNameIgnoringCase(const Path& a, const Path& b)
 {
-    const auto& x = a.native();
-    const auto& y = b.native();
-    if (x.size() != y.size())
-        return false;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (asciiLower(x[i]) != asciiLower(y[i]))
-            return false;
-    }
-    return true;
+    using View = std::basic_string_view<Path::NativeString::value_type>;
+    return text::equalIgnoringAsciiCase(View(a.native()), View(b.native()));
 }
 
 // The save's last three characters, as the player sees them.

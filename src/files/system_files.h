@@ -44,4 +44,14 @@ std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes);
 void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
                      const AtomicWriteSteps& steps);
 
+// A name beside the target that nobody else uses: "<target>.XXXXXX",
+// the letters drawn from the seed, which moves on.
+Path temporaryName(const Path& target, unsigned& seed);
+
+// A seed for temporaryName that differs between processes and calls.
+unsigned freshSeed();
+
+// The system's part: this process's id.
+unsigned currentProcessId();
+
 } // namespace pilotedit::files

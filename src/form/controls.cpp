@@ -1,28 +1,9 @@
 #include "form/controls.h"
 
 #include "errors/runtime_error.h"
+#include "text/ascii.h"
 
 namespace pilotedit::form {
-namespace {
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The items' texts are ASCII, so ASCII folding finds every match.
-bool equalIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void ListControl::Clear()
 {
@@ -84,9 +65,11 @@ void ListControl::userFinishTyping()
     if (!m_typed)
         return;
     m_typed = false;
+    // The items' texts are ASCII, so ASCII folding finds every match.
     int row = -1;
     for (int i = 0; i < ListCount(); ++i) {
-        if (equalIgnoringCase(m_items[static_cast<std::size_t>(i)].text, m_text)) {
+        const std::string_view item = m_items[static_cast<std::size_t>(i)].text;
+        if (text::equalIgnoringAsciiCase(item, std::string_view(m_text))) {
             row = i;
             break;
         }
@@ -156,6 +139,13 @@ void OptionControl::userSelect()
 void LabelControl::SetCaption(const std::string& caption)
 {
     m_caption = caption;
+    changed();
+}
+
+void LabelControl::SetCaption(const std::string& caption, const files::Path& fullPath)
+{
+    m_caption = caption;
+    m_fullPath = fullPath;
     changed();
 }
 

@@ -67,12 +67,96 @@ std::array<ControlId, kControlCount> backToFront()
     return order;
 }
 
+bool isField(ControlKind kind)
+{
+    return kind == K::ComboBox || kind == K::TextBox || kind == K::OptionButton;
+}
+
+bool namesField(const ControlLayout& label)
+{
+    return label.kind == K::Label && isField(layoutOf(label.labelledBy).kind);
+}
+
+std::string spokenCaption(const ControlLayout& label)
+{
+    std::string text = label.caption;
+    if (!text.empty() && text.back() == ':')
+        text.pop_back();
+    return text;
+}
+
+std::string fieldName(const ControlLayout& field)
+{
+    return field.accessibleName != nullptr ? field.accessibleName
+                                           : spokenCaption(layoutOf(field.labelledBy));
+}
+
+std::vector<FileFilter> filterParts(const std::string& filter)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t bar = filter.find('|'); bar != std::string::npos; bar = filter.find('|', start)) {
+        parts.push_back(filter.substr(start, bar - start));
+        start = bar + 1;
+    }
+    parts.push_back(filter.substr(start));
+
+    auto trimmed = [](const std::string& text) {
+        const std::size_t first = text.find_first_not_of(" \t");
+        if (first == std::string::npos)
+            return std::string();
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    };
+    std::vector<FileFilter> filters;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        FileFilter entry{parts[i], {}};
+        const std::string& patterns = parts[i + 1];
+        std::size_t from = 0;
+        while (from <= patterns.size()) {
+            std::size_t end = patterns.find(';', from);
+            if (end == std::string::npos)
+                end = patterns.size();
+            std::string pattern = trimmed(patterns.substr(from, end - from));
+            if (!pattern.empty())
+                entry.patterns.push_back(std::move(pattern));
+            from = end + 1;
+        }
+        filters.push_back(std::move(entry));
+    }
+    return filters;
+}
+
 int twipsToPixels(int twips, int dpi)
 {
     // Rounded to nearest, halves away from zero; exact at 96 dpi.
     const long long scaled = static_cast<long long>(twips) * dpi;
     const long long divisor = 1440;
     return static_cast<int>((scaled + divisor / 2) / divisor);
+}
+
+int clientWidth(int dpi)
+{
+    return twipsToPixels(kClientWidthTwips, dpi);
+}
+
+int clientHeight(int dpi)
+{
+    return twipsToPixels(kClientHeightTwips, dpi);
+}
+
+int frameWidth(int dpi)
+{
+    return twipsToPixels(kFrameTwips, dpi);
+}
+
+int windowWidth(int dpi)
+{
+    return clientWidth(dpi) + 2 * frameWidth(dpi);
+}
+
+int windowHeight(int dpi)
+{
+    return clientHeight(dpi) + 2 * frameWidth(dpi);
 }
 
 } // namespace pilotedit::form

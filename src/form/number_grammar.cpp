@@ -9,42 +9,11 @@
 #include <system_error>
 
 #include "errors/runtime_error.h"
+#include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace pilotedit::form {
 namespace {
-
-// A code point no UTF-8 sequence decodes to: marks a broken sequence.
-constexpr char32_t kBroken = 0xFFFFFFFF;
-
-struct Utf8Char
-{
-    char32_t code;
-    std::size_t length;
-};
-
-// The character starting at byte `at`. A broken, overlong or cut-off
-// sequence counts as one byte that matches nothing, as the replacement
-// character the window would have shown for it.
-Utf8Char decodeAt(std::string_view text, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80)
-        return {lead, 1};
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || at + length > text.size())
-        return {kBroken, 1};
-    char32_t code = lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80)
-            return {kBroken, 1};
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kShortest[length])
-        return {kBroken, 1};
-    return {code, length};
-}
 
 // Qt's blanks: ASCII white space, NEL and the Unicode space, line and
 // paragraph separators. U+180E and U+200B are no longer spaces.
@@ -56,32 +25,27 @@ bool isBlank(char32_t c)
 }
 
 // Blanks go only at the ends: inside, a no-break space may be the group
-// separator.
-std::string_view trimmed(std::string_view text)
+// separator. A byte that starts no character (text/utf8.h) is no blank,
+// as the replacement character the window would have shown for it.
+std::string_view trimmed(std::string_view number)
 {
-    while (!text.empty()) {
-        const Utf8Char first = decodeAt(text, 0);
+    while (!number.empty()) {
+        const text::Utf8Character first = text::decodeUtf8(number, 0);
         if (!isBlank(first.code))
             break;
-        text.remove_prefix(first.length);
+        number.remove_prefix(first.length);
     }
-    while (!text.empty()) {
-        std::size_t start = text.size() - 1;
-        while (start > 0 && text.size() - start < 4
-               && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    while (!number.empty()) {
+        std::size_t start = number.size() - 1;
+        while (start > 0 && number.size() - start < 4
+               && (static_cast<unsigned char>(number[start]) & 0xC0) == 0x80)
             --start;
-        const Utf8Char last = decodeAt(text, start);
-        if (start + last.length != text.size() || !isBlank(last.code))
+        const text::Utf8Character last = text::decodeUtf8(number, start);
+        if (start + last.length != number.size() || !isBlank(last.code))
             break;
-        text.remove_suffix(last.length);
+        number.remove_suffix(last.length);
     }
-    return text;
-}
-
-bool equalIgnoringAsciiCase(char a, char b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return lower(a) == lower(b);
+    return number;
 }
 
 // Reads a text front to back, one symbol or digit at a time.
@@ -108,8 +72,7 @@ public:
 
     bool takeIgnoringCase(std::string_view symbol)
     {
-        if (symbol.empty() || m_rest.size() < symbol.size()
-            || !std::equal(symbol.begin(), symbol.end(), m_rest.begin(), equalIgnoringAsciiCase))
+        if (symbol.empty() || !text::equalIgnoringAsciiCase(symbol, m_rest.substr(0, symbol.size())))
             return false;
         m_rest.remove_prefix(symbol.size());
         return true;

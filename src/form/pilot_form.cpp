@@ -43,7 +43,7 @@ void selectCode(ListControl& list, int code, const char* what)
 
 void OpenDialog::ShowOpen(FormHost& host)
 {
-    const OpenRequest request{m_filter, m_filterIndex, m_fileName.folder()};
+    const OpenRequest request{filterParts(m_filter), m_filterIndex, m_fileName.folder()};
     const std::optional<files::Path> chosen = host.chooseFileToOpen(request);
     if (!chosen || chosen->empty()) {
         if (m_cancelError)
@@ -65,18 +65,8 @@ PilotForm::PilotForm(FormHost& host, NumberSymbols symbols)
     , m_host(host)
     , m_symbols(std::move(symbols))
 {
-    auto observe = [this](Control& control, ControlId id) {
-        control.setObserver([this, id] { m_host.showControl(id); });
-    };
-    observe(cboMission, ControlId::cboMission);
-    observe(cboRank, ControlId::cboRank);
-    observe(cboAccess, ControlId::cboAccess);
-    observe(cboDifficulty, ControlId::cboDifficulty);
-    observe(txtKills, ControlId::txtKills);
-    observe(opMale, ControlId::opMale);
-    observe(opFemale, ControlId::opFemale);
-    observe(lblFile, ControlId::lblFile);
-    observe(lblMax, ControlId::lblMax);
+    for (const ControlId id : controlsWithState())
+        controlWithState(id)->setObserver([this, id] { m_host.showControl(id); });
     OptionControl::pair(opMale, opFemale);
 
     cboMission.setClickHandler([this] {
@@ -105,6 +95,74 @@ ListControl* PilotForm::list(ControlId id)
     case ControlId::cboDifficulty: return &cboDifficulty;
     default: return nullptr;
     }
+}
+
+OptionControl* PilotForm::option(ControlId id)
+{
+    switch (id) {
+    case ControlId::opMale: return &opMale;
+    case ControlId::opFemale: return &opFemale;
+    default: return nullptr;
+    }
+}
+
+LabelControl* PilotForm::label(ControlId id)
+{
+    switch (id) {
+    case ControlId::lblFile: return &lblFile;
+    case ControlId::lblMax: return &lblMax;
+    default: return nullptr;
+    }
+}
+
+TextControl* PilotForm::textBox(ControlId id)
+{
+    return id == ControlId::txtKills ? &txtKills : nullptr;
+}
+
+Control* PilotForm::controlWithState(ControlId id)
+{
+    if (Control* control = list(id))
+        return control;
+    if (Control* control = option(id))
+        return control;
+    if (Control* control = label(id))
+        return control;
+    return textBox(id);
+}
+
+const std::array<ControlId, 9>& PilotForm::controlsWithState()
+{
+    static const std::array<ControlId, 9> controls = {
+        ControlId::cboMission, ControlId::cboRank,  ControlId::cboAccess,
+        ControlId::cboDifficulty, ControlId::txtKills, ControlId::opMale,
+        ControlId::opFemale,   ControlId::lblFile,  ControlId::lblMax};
+    return controls;
+}
+
+std::optional<files::Path> droppedSave(const std::vector<files::Path>& names)
+{
+    // Only one save can be open.
+    if (names.size() != 1 || names.front().empty())
+        return std::nullopt;
+    if (files::kindOf(names.front()) == files::FileKind::Folder)
+        return std::nullopt;
+    return names.front();
+}
+
+void PilotForm::click(ControlId id)
+{
+    switch (id) {
+    case ControlId::cmdOpen: cmdOpen_Click(); break;
+    case ControlId::cmdSave: cmdSave_Click(); break;
+    case ControlId::cmdOK: cmdOK_Click(); break;
+    default: break;
+    }
+}
+
+bool PilotForm::Form_OLEDragDrop(const files::Path& fileName)
+{
+    return openNamedFile(fileName, "Form_OLEDragDrop");
 }
 
 void PilotForm::Form_Load()
@@ -286,11 +344,12 @@ void PilotForm::setFileCaption(FileCaption caption)
 {
     m_caption = caption;
     const std::string& title = CommonDialog1.FileTitle();
+    const files::Path& path = CommonDialog1.FileName();
     switch (caption) {
-    case FileCaption::None: lblFile.SetCaption(layoutOf(ControlId::lblFile).caption); break;
-    case FileCaption::Clean: lblFile.SetCaption(title); break;
-    case FileCaption::Edited: lblFile.SetCaption(title + "*"); break;
-    case FileCaption::Saved: lblFile.SetCaption(title + " (Saved)"); break;
+    case FileCaption::None: lblFile.SetCaption(layoutOf(ControlId::lblFile).caption, path); break;
+    case FileCaption::Clean: lblFile.SetCaption(title, path); break;
+    case FileCaption::Edited: lblFile.SetCaption(title + "*", path); break;
+    case FileCaption::Saved: lblFile.SetCaption(title + " (Saved)", path); break;
     }
 }
 

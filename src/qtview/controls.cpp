@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include "qtview/qt_conversions.h"
 #include "qtview/window_chrome.h"
 
 namespace pilotedit::qtview {
@@ -76,14 +77,13 @@ void ComboList::showState()
 
 void ComboList::showItems()
 {
-    if (!m_anyItemsShown || m_itemsShown != m_control.itemsVersion()) {
+    if (m_itemsShown != m_control.itemsVersion()) {
         clear();
         QStringList texts;
         for (const form::ListControl::Item& item : m_control.items())
             texts << QString::fromStdString(item.text);
         insertItems(0, texts);
         m_itemsShown = m_control.itemsVersion();
-        m_anyItemsShown = true;
     }
     // Qt selects the first item added to an empty list; the form decides.
     if (currentIndex() != m_control.ListIndex())
@@ -176,6 +176,25 @@ void OptionButton::focusInEvent(QFocusEvent* event)
         }
     }
     QRadioButton::focusInEvent(event);
+}
+
+StateLabel::StateLabel(const form::LabelControl& control, QWidget* parent)
+    : QLabel(parent)
+    , m_control(control)
+{
+}
+
+void StateLabel::showState()
+{
+    setText(qtText(m_control.Caption()));
+    const QString path = qtPath(m_control.FullPath());
+    // A tooltip has no plain-text setting: escaped, the path shows as written.
+    setToolTip(path.isEmpty() ? QString()
+                              : QStringLiteral("<p style='white-space:pre'>%1</p>").arg(path.toHtmlEscaped()));
+    // Screen readers would otherwise read the tooltip's markup.
+    setAccessibleDescription(path);
+    if (isHidden() == m_control.Visible())
+        setVisible(m_control.Visible());
 }
 
 } // namespace pilotedit::qtview

@@ -1,11 +1,10 @@
 #include "qtview/file_drop.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 
+#include "qtview/first_frame.h"
 #include "qtview/main_window.h"
 #include "qtview/qt_conversions.h"
 #include "qtview/window_chrome.h"
@@ -26,17 +25,15 @@ FileDrop::FileDrop(MainWindow* window)
     }
 }
 
-QString FileDrop::droppedFile(const QMimeData* data)
+std::optional<files::Path> FileDrop::droppedSave(const QMimeData* data)
 {
     if (data == nullptr || !data->hasUrls())
-        return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile())
-        return {};
-    QString path = urls.front().toLocalFile();
-    if (QFileInfo(path).isDir())
-        return {};
-    return path;
+        return std::nullopt;
+    // Something that is no local file has no name here: an empty one.
+    std::vector<files::Path> names;
+    for (const QUrl& url : data->urls())
+        names.push_back(url.isLocalFile() ? pathFrom(url.toLocalFile()) : files::Path());
+    return form::droppedSave(names);
 }
 
 bool FileDrop::eventFilter(QObject* watched, QEvent* event)
@@ -49,7 +46,7 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
             break;
         // Files that are not one save are refused here, so that the kills
         // box does not take their names as text either.
-        if (droppedFile(drag->mimeData()).isEmpty())
+        if (!droppedSave(drag->mimeData()))
             drag->ignore();
         else
             drag->acceptProposedAction();
@@ -59,16 +56,16 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
         auto* drop = static_cast<QDropEvent*>(event);
         if (!drop->mimeData()->hasUrls())
             break;
-        const QString fileName = droppedFile(drop->mimeData());
-        if (fileName.isEmpty()) {
+        const std::optional<files::Path> fileName = droppedSave(drop->mimeData());
+        if (!fileName) {
             drop->ignore();
             return true;
         }
         drop->acceptProposedAction();
         // Opened once the drop is over, so that the program the file came
         // from is not kept waiting while the save opens (or an error box
-        // is up).
-        QTimer::singleShot(0, m_window, [this, fileName] { Form_OLEDragDrop(fileName); });
+        // is up), and never before the window's first frame.
+        afterFirstFrame(m_window, [this, name = *fileName] { Form_OLEDragDrop(name); });
         return true;
     }
     default:
@@ -77,9 +74,9 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void FileDrop::Form_OLEDragDrop(const QString& fileName)
+void FileDrop::Form_OLEDragDrop(const files::Path& fileName)
 {
-    m_window->form().openNamedFile(pathFrom(fileName), "Form_OLEDragDrop");
+    m_window->form().Form_OLEDragDrop(fileName);
     // The drop left the focus with the program the file came from; the
     // player goes on in this window.
     returnFocusTo(m_window);

@@ -3,17 +3,12 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
-#include <QResource>
-#include <QtEndian>
 
-#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -22,14 +17,7 @@
 #include "qtview/file_drop.h"
 #include "qtview/qt_conversions.h"
 #include "qtview/window_chrome.h"
-#include "art_pixels.h"
-
-// The large banner lives in a static library, so its resources are
-// registered by hand (outside any namespace, as the macro requires).
-static void registerArt()
-{
-    Q_INIT_RESOURCE(pilotedit);
-}
+#include "art.h"
 
 namespace pilotedit::qtview {
 
@@ -45,11 +33,6 @@ QRect pixelBox(const form::TwipsBox& box)
             form::twipsToPixels(box.width), form::twipsToPixels(box.height)};
 }
 
-QColor qtColour(const form::Colour& colour)
-{
-    return {colour.red, colour.green, colour.blue};
-}
-
 // Sets colours in every colour group, so an inactive window looks the same.
 void setColours(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> roles)
 {
@@ -61,100 +44,6 @@ void setColours(QWidget* widget, std::initializer_list<std::pair<QPalette::Color
     widget->setPalette(palette);
 }
 
-// A pixmap over pixels built into the program (art_pixels.h), read straight
-// from its pages: kept in their own format, they are neither converted nor
-// copied, for the pixmap or later for the window system.
-QPixmap builtInArt(const std::uint32_t* pixels, int width, int height, QImage::Format format)
-{
-    const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, format);
-    return QPixmap::fromImage(image, Qt::NoFormatConversion);
-}
-
-// The banner as most screens show it.
-QPixmap bannerArt()
-{
-    return builtInArt(kBannerPixels.rgb, kBannerPixels.width, kBannerPixels.height, QImage::Format_RGB32);
-}
-
-// The banner at twice the size, packed in the resources: a 24-bit
-// uncompressed BMP (the art tests hold it to that) read as such, as Qt's
-// reader would first scan its image plugins.
-QPixmap largeBannerArt()
-{
-    const QByteArray bmp = QResource(QStringLiteral(":/banner@2x.bmp")).uncompressedData();
-    const auto* bytes = reinterpret_cast<const uchar*>(bmp.constData());
-    auto number = [&](int at) {
-        return qFromLittleEndian<qint32>(bytes + at);
-    };
-    constexpr int kHeaderSize = 54;
-    if (bmp.size() < kHeaderSize || !bmp.startsWith("BM") || qFromLittleEndian<quint16>(bytes + 28) != 24
-        || number(30) != 0)
-        return {};
-    const int offset = number(10);
-    const int width = number(18);
-    const int height = number(22); // rows from the bottom up
-    const qsizetype stride = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
-    if (width <= 0 || height <= 0 || offset < kHeaderSize || offset + stride * height > bmp.size())
-        return {};
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        const uchar* in = bytes + offset + stride * (height - 1 - y);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, in += 3)
-            out[x] = qRgb(in[2], in[1], in[0]);
-    }
-    return QPixmap::fromImage(std::move(image));
-}
-
-// The window icon at 32 px and at 64 px for screens of two device pixels
-// per pixel; Qt takes the size that fits. Unpremultiplied, as the window
-// system takes it.
-QIcon iconArt()
-{
-    QIcon icon;
-    for (const IconPixels& art : kWindowIconPixels)
-        icon.addPixmap(builtInArt(art.argb, art.size, art.size, QImage::Format_ARGB32));
-    return icon;
-}
-
-// The banner in the screen's own pixels: where a pixel takes more than one
-// device pixel, the art drawn at twice the size. Chosen again at every
-// paint, so the banner follows the window to a screen of another scale.
-class Banner : public QLabel
-{
-public:
-    explicit Banner(QWidget* parent)
-        : QLabel(parent)
-    {
-        showArtFor(devicePixelRatio());
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        showArtFor(devicePixelRatio());
-        QLabel::paintEvent(event);
-    }
-
-private:
-    void showArtFor(qreal ratio)
-    {
-        const bool large = ratio > 1;
-        if (!pixmap().isNull() && large == m_large)
-            return;
-        m_large = large;
-        if (!large) {
-            setPixmap(bannerArt());
-            return;
-        }
-        QPixmap art = largeBannerArt();
-        art.setDevicePixelRatio(2);
-        setPixmap(art);
-    }
-
-    bool m_large = false;
-};
-
 // Qt gives a plain top-level widget the role of a client area, which AT-SPI
 // reports as a filler; a screen reader expects a window, and this one is a
 // dialog. Everything else (name, state, children) stays Qt's.
@@ -163,21 +52,6 @@ QAccessibleInterface* accessibleWindow(const QString& className, QObject* object
     if (className != QLatin1String(MainWindow::staticMetaObject.className()))
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
-}
-
-bool isField(ControlKind kind)
-{
-    return kind == ControlKind::ComboBox || kind == ControlKind::TextBox
-        || kind == ControlKind::OptionButton;
-}
-
-// A caption as a screen reader should say it: "Rank", not "Rank:".
-QString spokenCaption(const ControlLayout& label)
-{
-    QString text = QString::fromLatin1(label.caption);
-    if (text.endsWith(QLatin1Char(':')))
-        text.chop(1);
-    return text;
 }
 
 } // namespace
@@ -195,12 +69,10 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString());
     // No title to show, but a screen reader still names the window.
-    setAccessibleName(QString::fromLatin1(form::kWindowAccessibleName));
-    setAccessibleDescription(QString::fromLatin1(form::kWindowAccessibleDescription));
+    setAccessibleName(qtText(form::kWindowAccessibleName));
+    setAccessibleDescription(qtText(form::kWindowAccessibleDescription));
     setWindowIcon(iconArt());
-    const int frame = form::twipsToPixels(form::kFrameTwips);
-    setFixedSize(form::twipsToPixels(form::kClientWidthTwips) + 2 * frame,
-                 form::twipsToPixels(form::kClientHeightTwips) + 2 * frame);
+    setFixedSize(form::windowWidth(), form::windowHeight());
 
     m_endProgram = [](int status) { QCoreApplication::exit(status); };
 
@@ -216,19 +88,15 @@ MainWindow::~MainWindow()
 {
     // The form goes before the widgets, and the focus leaving a field as
     // the window goes must not reach it.
-    for (QWidget* control : m_widgets) {
-        if (auto* list = qobject_cast<ComboList*>(control))
-            list->detach();
-        else if (auto* box = qobject_cast<TextBox*>(control))
-            box->detach();
-        else if (auto* option = qobject_cast<OptionButton*>(control))
-            option->detach();
+    for (FormWidget* control : m_formWidgets) {
+        if (control != nullptr)
+            control->detach();
     }
 }
 
 QWidget* MainWindow::createControl(const ControlLayout& entry)
 {
-    const QString caption = QString::fromLatin1(entry.caption);
+    const QString caption = qtText(entry.caption);
     switch (entry.kind) {
     case ControlKind::PushButton: {
         auto* button = new QPushButton(caption, m_client);
@@ -236,35 +104,30 @@ QWidget* MainWindow::createControl(const ControlLayout& entry)
         button->setDefault(false);
         setColours(button, {{QPalette::Button, qtColour(entry.back)}, {QPalette::ButtonText, Qt::black}});
         const ControlId id = entry.id;
-        connect(button, &QPushButton::clicked, this, [this, id] {
-            if (id == ControlId::cmdOpen)
-                m_form.cmdOpen_Click();
-            else if (id == ControlId::cmdSave)
-                m_form.cmdSave_Click();
-            else
-                m_form.cmdOK_Click();
-        });
+        connect(button, &QPushButton::clicked, this, [this, id] { m_form.click(id); });
         return button;
     }
     case ControlKind::ComboBox: {
         auto* list = new ComboList(*m_form.list(entry.id), m_client);
+        m_formWidgets[static_cast<std::size_t>(entry.id)] = list;
         setColours(list, {{QPalette::Base, qtColour(entry.back)},
                           {QPalette::Text, qtColour(entry.text)},
                           {QPalette::Button, qtColour(form::kLightGrey)},
                           {QPalette::ButtonText, Qt::black}});
         // A list's text field is an object of its own to a screen reader.
-        list->lineEdit()->setAccessibleName(QString::fromLatin1(entry.accessibleName));
+        list->lineEdit()->setAccessibleName(qtText(form::fieldName(entry)));
         return list;
     }
     case ControlKind::TextBox: {
-        auto* box = new TextBox(m_form.txtKills, m_client);
+        auto* box = new TextBox(*m_form.textBox(entry.id), m_client);
+        m_formWidgets[static_cast<std::size_t>(entry.id)] = box;
         box->setMaxLength(std::numeric_limits<int>::max());
         setColours(box, {{QPalette::Base, qtColour(entry.back)}, {QPalette::Text, qtColour(entry.text)}});
         return box;
     }
     case ControlKind::OptionButton: {
-        auto& control = entry.id == ControlId::opMale ? m_form.opMale : m_form.opFemale;
-        auto* option = new OptionButton(control, caption, m_client);
+        auto* option = new OptionButton(*m_form.option(entry.id), caption, m_client);
+        m_formWidgets[static_cast<std::size_t>(entry.id)] = option;
         option->setAutoFillBackground(true);
         setColours(option, {{QPalette::Window, qtColour(entry.back)},
                             {QPalette::Button, qtColour(entry.back)},
@@ -274,7 +137,15 @@ QWidget* MainWindow::createControl(const ControlLayout& entry)
         return option;
     }
     case ControlKind::Label: {
-        auto* label = new QLabel(caption, m_client);
+        QLabel* label = nullptr;
+        if (const form::LabelControl* control = m_form.label(entry.id)) {
+            auto* stateLabel = new StateLabel(*control, m_client);
+            stateLabel->setText(qtText(control->Caption()));
+            m_formWidgets[static_cast<std::size_t>(entry.id)] = stateLabel;
+            label = stateLabel;
+        } else {
+            label = new QLabel(caption, m_client);
+        }
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(false);
         // A file name is shown as written, even one that looks like markup.
@@ -292,9 +163,7 @@ void MainWindow::createControls()
 {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
-    const int frame = form::twipsToPixels(form::kFrameTwips);
-    m_client->setGeometry(frame, frame, form::twipsToPixels(form::kClientWidthTwips),
-                          form::twipsToPixels(form::kClientHeightTwips));
+    m_client->setGeometry(form::frameWidth(), form::frameWidth(), form::clientWidth(), form::clientHeight());
     m_client->setAutoFillBackground(true);
     setColours(m_client, {{QPalette::Window, Qt::black}});
     m_client->installEventFilter(this);
@@ -303,14 +172,14 @@ void MainWindow::createControls()
     for (const ControlId id : form::backToFront()) {
         const ControlLayout& entry = form::layoutOf(id);
         QWidget* control = createControl(entry);
-        control->setObjectName(QLatin1String(entry.name));
+        control->setObjectName(qtText(entry.name));
         control->setGeometry(pixelBox(entry.box));
         // Only once it has its box: shown without one, a label would first
         // be sized to its text, a layout thrown away at once.
         if (!entry.visible)
             control->setVisible(false);
         if (entry.accessibleName != nullptr)
-            control->setAccessibleName(QString::fromLatin1(entry.accessibleName));
+            control->setAccessibleName(qtText(entry.accessibleName));
         m_widgets[static_cast<std::size_t>(entry.id)] = control;
     }
     // The banner is shown at its natural size.
@@ -322,17 +191,15 @@ void MainWindow::createControls()
     const auto& order = form::focusOrder();
     for (std::size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(widget(order[i]), widget(order[i + 1]));
-    widget(order.front())->setFocus(Qt::OtherFocusReason);
+    widget(form::kFirstFocus)->setFocus(Qt::OtherFocusReason);
 
     // A caption is the buddy of the field it names, which a screen reader
     // then calls by the caption.
     for (const ControlLayout& entry : form::layoutTable()) {
-        if (entry.kind != ControlKind::Label || !isField(form::layoutOf(entry.labelledBy).kind))
+        if (!form::namesField(entry))
             continue;
         static_cast<QLabel*>(widget(entry.id))->setBuddy(widget(entry.labelledBy));
-        const ControlLayout& field = form::layoutOf(entry.labelledBy);
-        if (field.accessibleName == nullptr)
-            widget(field.id)->setAccessibleName(spokenCaption(entry));
+        widget(entry.labelledBy)->setAccessibleName(qtText(form::fieldName(form::layoutOf(entry.labelledBy))));
     }
 }
 
@@ -350,7 +217,7 @@ std::optional<files::Path> MainWindow::chooseFileToOpen(const form::OpenRequest&
 {
     OpenRequest qtRequest;
     qtRequest.parent = this;
-    qtRequest.nameFilters = qtNameFilters(QString::fromStdString(request.filter));
+    qtRequest.nameFilters = qtNameFilters(request.filters);
     qtRequest.selectedFilter = request.filterIndex - 1;
     if (qtRequest.selectedFilter < 0 || qtRequest.selectedFilter >= qtRequest.nameFilters.size())
         qtRequest.selectedFilter = 0;
@@ -365,40 +232,8 @@ std::optional<files::Path> MainWindow::chooseFileToOpen(const form::OpenRequest&
 void MainWindow::showControl(ControlId id)
 {
     // A widget not built yet shows its control's state when it is.
-    if (widget(id) == nullptr)
-        return;
-    switch (id) {
-    case ControlId::cboMission:
-    case ControlId::cboRank:
-    case ControlId::cboAccess:
-    case ControlId::cboDifficulty:
-        static_cast<ComboList*>(widget(id))->showState();
-        break;
-    case ControlId::txtKills:
-        static_cast<TextBox*>(widget(id))->showState();
-        break;
-    case ControlId::opMale:
-    case ControlId::opFemale:
-        static_cast<OptionButton*>(widget(id))->showState();
-        break;
-    case ControlId::lblFile: {
-        auto* label = static_cast<QLabel*>(widget(id));
-        label->setText(qtText(m_form.lblFile.Caption()));
-        const QString path = qtPath(m_form.CommonDialog1.FileName());
-        // A tooltip has no plain-text setting: escaped, the path shows as written.
-        label->setToolTip(path.isEmpty() ? QString()
-                                         : QStringLiteral("<p style='white-space:pre'>%1</p>")
-                                               .arg(path.toHtmlEscaped()));
-        // Screen readers would otherwise read the tooltip's markup.
-        label->setAccessibleDescription(path);
-        break;
-    }
-    case ControlId::lblMax:
-        widget(id)->setVisible(m_form.lblMax.Visible());
-        break;
-    default:
-        break;
-    }
+    if (FormWidget* control = m_formWidgets[static_cast<std::size_t>(id)])
+        control->showState();
 }
 
 void MainWindow::closeWindow()

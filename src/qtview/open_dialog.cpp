@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include "qtview/qt_conversions.h"
 #include "qtview/window_chrome.h"
 
 #include <algorithm>
@@ -17,9 +18,8 @@
 namespace pilotedit::qtview {
 namespace {
 
-QString qtPattern(QString pattern)
+QString qtPattern(const QString& pattern)
 {
-    pattern = pattern.trimmed();
     if (pattern == QLatin1String("*.*"))
         return QStringLiteral("*");
     QString out;
@@ -34,18 +34,17 @@ QString qtPattern(QString pattern)
 
 } // namespace
 
-QStringList qtNameFilters(const QString& filter)
+QStringList qtNameFilters(const std::vector<form::FileFilter>& filters)
 {
-    QStringList filters;
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList out;
+    for (const form::FileFilter& filter : filters) {
         QStringList patterns;
-        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            patterns << qtPattern(pattern);
-        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+        for (const std::string& pattern : filter.patterns)
+            patterns << qtPattern(qtText(pattern));
+        out << qtText(filter.description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
                 + QLatin1Char(')');
     }
-    return filters;
+    return out;
 }
 
 void configureFileDialog(QFileDialog& dialog, const OpenRequest& request)

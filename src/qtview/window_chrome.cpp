@@ -28,13 +28,15 @@
 #include <iterator>
 #include <vector>
 
+#include "qtview/qt_conversions.h"
+
 namespace pilotedit::qtview {
 
 namespace {
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kLightGrey(192, 192, 192);
-const QColor kDarkGrey(128, 128, 128);
+const QColor kBlack = qtColour(form::kBlack);
+const QColor kWhite = qtColour(form::kWhite);
+const QColor kLightGrey = qtColour(form::kLightGrey);
+const QColor kDarkGrey = qtColour(form::kDarkGrey);
 
 // The portable build carries the dialog font in share/pilotedit/fonts
 // beside its bin folder, for systems that lack it; a font the system has
@@ -113,19 +115,9 @@ void applyDesktopLook()
 
 void paintDialogFrame(QPainter& painter, const QRect& outer)
 {
-    // Raised edge: light outer ring, white and dark grey inner ring, then
-    // one ring of the button face. The top-left colour owns the top-left
-    // corner, the bottom-right colour the other three.
-    struct Ring
-    {
-        QColor topLeft;
-        QColor bottomRight;
-    };
-    const Ring rings[kDialogFrameWidth] = {
-        {kLightGrey, kBlack},
-        {kWhite, kDarkGrey},
-        {kLightGrey, kLightGrey},
-    };
+    // The table's rings, from the outside in. The top-left colour owns the
+    // top-left corner, the bottom-right colour the other three.
+    const auto& rings = form::kFrameRings;
 
     // Each ring is one pixel wide at any scale. Its edges go to whole device
     // pixels, halves rounding up as Qt rounds its own fills, so at 1.5 the
@@ -154,10 +146,12 @@ void paintDialogFrame(QPainter& painter, const QRect& outer)
     for (int k = 0; k < kDialogFrameWidth; ++k) {
         const Edges o = deviceEdges(k);
         const Edges i = deviceEdges(k + 1);
-        fill(o.left, o.top, i.right, i.top, rings[k].topLeft);            // top
-        fill(o.left, i.top, i.left, i.bottom, rings[k].topLeft);          // left
-        fill(o.left, i.bottom, i.right, o.bottom, rings[k].bottomRight);  // bottom
-        fill(i.right, o.top, o.right, o.bottom, rings[k].bottomRight);    // right
+        const QColor topLeft = qtColour(rings[k].topLeft);
+        const QColor bottomRight = qtColour(rings[k].bottomRight);
+        fill(o.left, o.top, i.right, i.top, topLeft);            // top
+        fill(o.left, i.top, i.left, i.bottom, topLeft);          // left
+        fill(o.left, i.bottom, i.right, o.bottom, bottomRight);  // bottom
+        fill(i.right, o.top, o.right, o.bottom, bottomRight);    // right
     }
     painter.restore();
 }

@@ -12,21 +12,6 @@ int scaledPixels(int pixelsAt96, int dpi)
     return form::twipsToPixels(pixelsAt96 * form::kTwipsPerPixel, dpi);
 }
 
-int clientWidth(int dpi)
-{
-    return form::twipsToPixels(form::kClientWidthTwips, dpi);
-}
-
-int clientHeight(int dpi)
-{
-    return form::twipsToPixels(form::kClientHeightTwips, dpi);
-}
-
-int frameWidth(int dpi)
-{
-    return form::twipsToPixels(form::kFrameTwips, dpi);
-}
-
 int ringEdge(int ring, int dpi)
 {
     return form::twipsToPixels(ring * form::kTwipsPerPixel, dpi);
@@ -51,18 +36,6 @@ PixelBox controlBox(ControlId id, int dpi, int bannerWidthAt96, int bannerHeight
 
 namespace {
 
-bool isField(ControlKind kind)
-{
-    return kind == ControlKind::ComboBox || kind == ControlKind::TextBox
-        || kind == ControlKind::OptionButton;
-}
-
-// A caption that names a field (as opposed to a label that names a label).
-bool namesField(const form::ControlLayout& label)
-{
-    return label.kind == ControlKind::Label && isField(form::layoutOf(label.labelledBy).kind);
-}
-
 bool overlap(const PixelBox& a, const PixelBox& b)
 {
     return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
@@ -75,11 +48,11 @@ std::array<ControlId, form::kControlCount> creationOrder()
     std::array<ControlId, form::kControlCount> order{};
     std::size_t next = 0;
     for (const form::ControlLayout& control : form::layoutTable()) {
-        if (namesField(control))
+        if (form::namesField(control))
             continue;
         // The first control of the pair brings the pair's caption.
         for (const form::ControlLayout& label : form::layoutTable()) {
-            if (namesField(label) && label.labelledBy == control.id)
+            if (form::namesField(label) && label.labelledBy == control.id)
                 order[next++] = label.id;
         }
         order[next++] = control.id;
@@ -132,6 +105,42 @@ std::vector<PixelBox> coveredParts(ControlId id, int dpi, int bannerWidthAt96, i
                          std::min(own.bottom(), box.bottom()) - top});
     }
     return parts;
+}
+
+int captionRoom(ControlId id, int dpi, int bannerWidthAt96, int bannerHeightAt96)
+{
+    const PixelBox own = windowBox(id, dpi, bannerWidthAt96, bannerHeightAt96);
+    int right = form::clientWidth(dpi);
+    for (const form::ControlLayout& other : form::layoutTable()) {
+        if (other.id == id)
+            continue;
+        const PixelBox box = controlBox(other.id, dpi, bannerWidthAt96, bannerHeightAt96);
+        if (box.top < own.bottom() && own.top < box.bottom() && box.left > own.left)
+            right = std::min(right, box.left);
+    }
+    return right - own.left;
+}
+
+std::optional<std::array<int, form::kControlCount>>
+fittedLabelWidths(const std::array<int, form::kControlCount>& captionWidths, int dpi,
+                  int bannerWidthAt96, int bannerHeightAt96)
+{
+    const int margin = form::twipsToPixels(45, dpi);
+    std::array<int, form::kControlCount> widths{};
+    for (const form::ControlLayout& row : form::layoutTable()) {
+        const std::size_t at = static_cast<std::size_t>(row.id);
+        if (row.kind != ControlKind::Label || captionWidths[at] <= 0)
+            continue;
+        const int own = windowBox(row.id, dpi, bannerWidthAt96, bannerHeightAt96).width;
+        const int needed = captionWidths[at] + margin;
+        if (needed <= own)
+            widths[at] = own;
+        else if (needed <= captionRoom(row.id, dpi, bannerWidthAt96, bannerHeightAt96))
+            widths[at] = needed;
+        else
+            return std::nullopt;
+    }
+    return widths;
 }
 
 } // namespace pilotedit::win32view

@@ -2,11 +2,11 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
 #include <string>
 
 #include "win32view/desktop_report.h"
 #include "win32view/dpi.h"
+#include "win32view/list_update.h"
 #include "win32view/locale_symbols.h"
 #include "win32view/open_dialog.h"
 #include "win32view/painting.h"
@@ -36,21 +36,34 @@ std::size_t indexOf(ControlId id)
     return static_cast<std::size_t>(id);
 }
 
-COLORREF colourOf(const form::Colour& colour, COLORREF otherwise)
-{
-    return colour.set ? RGB(colour.red, colour.green, colour.blue) : otherwise;
-}
-
-bool isField(ControlKind kind)
-{
-    return kind == ControlKind::ComboBox || kind == ControlKind::TextBox
-        || kind == ControlKind::OptionButton;
-}
-
 // Controls that paint all of their box; the window paints only around them.
 bool isOpaque(ControlKind kind)
 {
-    return kind == ControlKind::PushButton || isField(kind);
+    return kind == ControlKind::PushButton || form::isField(kind);
+}
+
+// The window class and styles each kind of control is made with.
+struct ControlClass
+{
+    const wchar_t* className;
+    DWORD style;
+    DWORD extendedStyle;
+};
+
+ControlClass controlClass(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::PushButton: return {L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0};
+    case ControlKind::ComboBox:
+        return {L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
+    case ControlKind::TextBox: return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    // Not BS_AUTORADIOBUTTON: the form decides what is selected.
+    case ControlKind::OptionButton: return {L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0};
+    case ControlKind::Label: return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    // Drawn by the window.
+    case ControlKind::Image: return {L"STATIC", SS_OWNERDRAW, 0};
+    }
+    return {L"STATIC", 0, 0};
 }
 
 std::wstring windowText(HWND window)
@@ -58,25 +71,6 @@ std::wstring windowText(HWND window)
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-// A caption as a screen reader should say it: "Rank", not "Rank:".
-std::wstring spokenCaption(const ControlLayout& label)
-{
-    std::wstring text = wideFromUtf8(label.caption);
-    if (!text.empty() && text.back() == L':')
-        text.pop_back();
-    return text;
-}
-
-int windowWidth(int dpi)
-{
-    return clientWidth(dpi) + 2 * frameWidth(dpi);
-}
-
-int windowHeight(int dpi)
-{
-    return clientHeight(dpi) + 2 * frameWidth(dpi);
 }
 
 class Writing
@@ -97,34 +91,40 @@ private:
 
 // "MS Shell Dlg 2" at 8 points: the classic dialog font, Tahoma or
 // Segoe UI as the system maps it.
-HFONT dialogFont(int dpi)
+OwnedFont dialogFont(int dpi, int pixels = 0)
 {
-    return CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    return OwnedFont(CreateFontW(pixels > 0 ? -pixels : -MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
+                       DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2"));
 }
 
 // The program's icon at the dpi's sizes: big, then small.
-std::array<HICON, 2> iconsAt(HINSTANCE instance, int dpi)
+std::array<OwnedIcon, 2> iconsAt(HINSTANCE instance, int dpi)
 {
-    std::array<HICON, 2> icons{};
+    std::array<OwnedIcon, 2> icons;
     const int sizes[] = {scaledPixels(32, dpi), scaledPixels(16, dpi)};
     for (std::size_t i = 0; i < icons.size(); ++i)
-        icons[i] = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(PILOTEDIT_IDI_APP),
-                                                 IMAGE_ICON, sizes[i], sizes[i], 0));
+        icons[i].reset(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(PILOTEDIT_IDI_APP),
+                                                     IMAGE_ICON, sizes[i], sizes[i], 0)));
     return icons;
 }
 
+OwnedBitmap loadBitmap(HINSTANCE instance, int id)
+{
+    return OwnedBitmap(static_cast<HBITMAP>(
+        LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
 // False when the window's class was there already, with its own icons.
-bool registerClasses(HINSTANCE instance, WNDPROC windowProcedure, const std::array<HICON, 2>& icons)
+bool registerClasses(HINSTANCE instance, WNDPROC windowProcedure, const std::array<OwnedIcon, 2>& icons)
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hIcon = icons[0];
-    windowClass.hIconSm = icons[1];
+    windowClass.hIcon = icons[0].get();
+    windowClass.hIconSm = icons[1].get();
     windowClass.lpszClassName = kOwnerClass;
     RegisterClassExW(&windowClass);
 
@@ -144,34 +144,23 @@ MainWindow::MainWindow(HINSTANCE instance)
 
 MainWindow::~MainWindow()
 {
+    m_closing = true;
     if (m_window != nullptr)
         DestroyWindow(m_window);
     if (m_owner != nullptr)
         DestroyWindow(m_owner);
-    // The classes hold the icons they were made with.
+    // The classes hold the icons they were made with, which go after them.
     UnregisterClassW(kWindowClass, m_instance);
     UnregisterClassW(kOwnerClass, m_instance);
-    for (const auto& [colour, handle] : m_brushes)
-        DeleteObject(handle);
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(m_font), static_cast<HGDIOBJ>(m_banner),
-                           static_cast<HGDIOBJ>(m_largeBanner)}) {
-        if (object != nullptr)
-            DeleteObject(object);
-    }
-    for (HICON icon : {m_bigIcon, m_smallIcon, m_classIcons[0], m_classIcons[1]}) {
-        if (icon != nullptr)
-            DestroyIcon(icon);
-    }
 }
 
 bool MainWindow::create()
 {
     // The 96-dpi art gives the banner's size at every dpi.
-    m_banner = static_cast<HBITMAP>(LoadImageW(m_instance, MAKEINTRESOURCEW(PILOTEDIT_IDB_BANNER),
-                                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (m_banner != nullptr) {
+    m_banner = loadBitmap(m_instance, PILOTEDIT_IDB_BANNER);
+    if (m_banner) {
         BITMAP info{};
-        GetObjectW(m_banner, sizeof info, &info);
+        GetObjectW(m_banner.get(), sizeof info, &info);
         m_bannerSize = {info.bmWidth, info.bmHeight};
     }
 
@@ -185,8 +174,8 @@ bool MainWindow::create()
     const RECT area = monitorInfo.rcWork;
     // Centred on the work area, at the size for the dpi.
     auto place = [&area](int dpi) {
-        const int width = windowWidth(dpi);
-        const int height = windowHeight(dpi);
+        const int width = form::windowWidth(dpi);
+        const int height = form::windowHeight(dpi);
         return PixelBox{area.left + (area.right - area.left - width) / 2,
                         area.top + (area.bottom - area.top - height) / 2, width, height};
     };
@@ -216,7 +205,7 @@ bool MainWindow::create()
 
     setReportWindow(m_window);
     loadArt();
-    m_font = dialogFont(m_dpi);
+    chooseFont();
     createControls();
     DragAcceptFiles(m_window, TRUE);
 
@@ -228,7 +217,7 @@ bool MainWindow::create()
     // it up; a screen reader asks through messages, which this thread reads
     // only after create() returns.
     annotate();
-    SetFocus(control(ControlId::cmdOpen));
+    restoreFocus();
     return true;
 }
 
@@ -237,57 +226,29 @@ void MainWindow::createControls()
     bool inOptionPair = false;
     for (const ControlId id : creationOrder()) {
         const ControlLayout& row = form::layoutOf(id);
-        std::wstring text = wideFromUtf8(row.caption);
-        const wchar_t* className = L"STATIC";
-        DWORD style = WS_CHILD | (row.visible ? WS_VISIBLE : 0);
-        DWORD extendedStyle = 0;
+        const ControlClass kind = controlClass(row.kind);
+        DWORD style = WS_CHILD | (row.visible ? WS_VISIBLE : 0) | kind.style;
+        // The picture's text is what a screen reader says.
+        const std::wstring text =
+            wideFromUtf8(row.kind == ControlKind::Image ? row.accessibleName : row.caption);
         // Every control is a group of its own but for the option pair, so
-        // the arrow keys move only between the two options.
-        bool group = true;
-        switch (row.kind) {
-        case ControlKind::PushButton:
-            className = L"BUTTON";
-            style |= BS_OWNERDRAW | WS_TABSTOP;
-            break;
-        case ControlKind::ComboBox:
-            className = L"COMBOBOX";
-            style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
-            break;
-        case ControlKind::TextBox:
-            className = L"EDIT";
-            style |= ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP;
-            extendedStyle = WS_EX_CLIENTEDGE;
-            break;
-        case ControlKind::OptionButton:
-            // Not BS_AUTORADIOBUTTON: the form decides what is selected.
-            // The pair is one tab stop, moved to the selected option.
-            className = L"BUTTON";
-            style |= BS_RADIOBUTTON;
-            group = !inOptionPair;
-            if (group)
-                style |= WS_TABSTOP;
-            break;
-        case ControlKind::Label:
-            style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-            break;
-        case ControlKind::Image:
-            // Drawn by the window; its text is what a screen reader says.
-            style |= SS_OWNERDRAW;
-            text = wideFromUtf8(row.accessibleName);
-            break;
-        }
-        inOptionPair = row.kind == ControlKind::OptionButton;
-        if (group)
+        // the arrow keys move only between the two options; the pair is one
+        // tab stop, moved to the selected option.
+        const bool secondOption = inOptionPair && row.kind == ControlKind::OptionButton;
+        if (secondOption)
+            style &= ~static_cast<DWORD>(WS_TABSTOP);
+        else
             style |= WS_GROUP;
+        inOptionPair = row.kind == ControlKind::OptionButton;
         // Made where the layout puts it, so it is placed once.
-        const PixelBox pixels = windowBox(id, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
+        const PixelBox pixels = box(id);
         HWND window = CreateWindowExW(
-            extendedStyle, className, text.c_str(), style, pixels.left, pixels.top, pixels.width,
+            kind.extendedStyle, kind.className, text.c_str(), style, pixels.left, pixels.top, pixels.width,
             pixels.height, m_window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(id))),
             m_instance, nullptr);
         m_controls[indexOf(id)] = window;
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
         // A list's height follows its font.
         if (row.kind == ControlKind::ComboBox)
             placeList(id, pixels);
@@ -323,11 +284,9 @@ void MainWindow::annotate()
             m_annotations.setGraphicRole(window);
             continue;
         }
-        if (!isField(row.kind))
+        if (!form::isField(row.kind))
             continue;
-        const std::wstring name = row.accessibleName != nullptr
-            ? wideFromUtf8(row.accessibleName)
-            : spokenCaption(form::layoutOf(row.labelledBy));
+        const std::wstring name = wideFromUtf8(form::fieldName(row));
         m_annotations.setName(window, name);
         if (row.kind == ControlKind::ComboBox) {
             // Its text field is an object of its own to a screen reader.
@@ -341,38 +300,33 @@ void MainWindow::annotate()
 
 void MainWindow::loadIcons()
 {
-    const auto [bigIcon, smallIcon] = iconsAt(m_instance, m_dpi);
+    std::array<OwnedIcon, 2> icons = iconsAt(m_instance, m_dpi);
     for (HWND window : {m_window, m_owner}) {
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
-        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons[0].get()));
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons[1].get()));
     }
-    for (HICON icon : {m_bigIcon, m_smallIcon}) {
-        if (icon != nullptr)
-            DestroyIcon(icon);
-    }
-    m_bigIcon = bigIcon;
-    m_smallIcon = smallIcon;
+    // The icons sent before go only now that the windows hold others.
+    m_icons = std::move(icons);
 }
 
 void MainWindow::loadArt()
 {
     // The large art is decoded only where the dpi draws it.
-    if (m_largeBanner == nullptr && usesLargeArt(m_dpi))
-        m_largeBanner = static_cast<HBITMAP>(LoadImageW(m_instance, MAKEINTRESOURCEW(PILOTEDIT_IDB_BANNER_2X),
-                                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!m_largeBanner && usesLargeArt(m_dpi))
+        m_largeBanner = loadBitmap(m_instance, PILOTEDIT_IDB_BANNER_2X);
 }
 
 void MainWindow::layOut()
 {
-    HFONT font = dialogFont(m_dpi);
+    OwnedFont old = std::move(m_font);
+    chooseFont();
     for (HWND window : m_controls)
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (m_font != nullptr)
-        DeleteObject(m_font);
-    m_font = font;
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
+    // The old font goes once no control uses it.
+    old.reset();
 
     for (const ControlLayout& row : form::layoutTable()) {
-        const PixelBox pixels = windowBox(row.id, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
+        const PixelBox pixels = box(row.id);
         if (row.kind == ControlKind::ComboBox)
             placeList(row.id, pixels);
         else
@@ -407,6 +361,41 @@ void MainWindow::placeList(ControlId id, const PixelBox& pixels)
     }
 }
 
+void MainWindow::chooseFont()
+{
+    // The captions were laid out for Tahoma. Where the system draws the
+    // dialog font in a wider face (Wine without Tahoma gives DejaVu Sans),
+    // a caption that would be cut off grows into the room to its right; if
+    // one has too little room, the font steps down a pixel at a time, to
+    // three quarters of its size at most.
+    const int pixels = MulDiv(8, m_dpi, 72);
+    HDC screen = GetDC(nullptr);
+    for (int size = pixels; size * 4 >= pixels * 3; --size) {
+        OwnedFont font = dialogFont(m_dpi, size);
+        std::array<int, form::kControlCount> captions{};
+        for (const ControlLayout& row : form::layoutTable()) {
+            if (row.kind == ControlKind::Label)
+                captions[indexOf(row.id)] = drawnTextWidth(screen, font.get(), wideFromUtf8(row.caption));
+        }
+        const auto widths = fittedLabelWidths(captions, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
+        if (widths || !m_font) {
+            m_font = std::move(font);
+            m_labelWidths = widths.value_or(std::array<int, form::kControlCount>{});
+        }
+        if (widths)
+            break;
+    }
+    ReleaseDC(nullptr, screen);
+}
+
+PixelBox MainWindow::box(ControlId id) const
+{
+    PixelBox pixels = windowBox(id, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
+    if (m_labelWidths[indexOf(id)] > 0)
+        pixels.width = m_labelWidths[indexOf(id)];
+    return pixels;
+}
+
 HWND MainWindow::control(ControlId id) const
 {
     return m_controls[indexOf(id)];
@@ -430,11 +419,6 @@ std::optional<ControlId> MainWindow::controlOf(HWND window) const
     return std::nullopt;
 }
 
-form::OptionControl& MainWindow::option(ControlId id)
-{
-    return id == ControlId::opMale ? m_form.opMale : m_form.opFemale;
-}
-
 RECT MainWindow::boxInClient(ControlId id) const
 {
     const PixelBox pixels = controlBox(id, m_dpi, m_bannerSize.cx, m_bannerSize.cy);
@@ -445,16 +429,15 @@ HBRUSH MainWindow::brush(COLORREF colour)
 {
     for (const auto& [known, handle] : m_brushes) {
         if (known == colour)
-            return handle;
+            return handle.get();
     }
-    HBRUSH made = CreateSolidBrush(colour);
-    m_brushes.emplace_back(colour, made);
-    return made;
+    m_brushes.emplace_back(colour, OwnedBrush(CreateSolidBrush(colour)));
+    return m_brushes.back().second.get();
 }
 
 HBITMAP MainWindow::art() const
 {
-    return usesLargeArt(m_dpi) && m_largeBanner != nullptr ? m_largeBanner : m_banner;
+    return usesLargeArt(m_dpi) && m_largeBanner ? m_largeBanner.get() : m_banner.get();
 }
 
 LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -477,7 +460,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // The frame is the non-client area: the client area is the form's.
         RECT& proposed = wParam != 0 ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                                      : *reinterpret_cast<RECT*>(lParam);
-        const int frame = frameWidth(m_dpi);
+        const int frame = form::frameWidth(m_dpi);
         InflateRect(&proposed, -frame, -frame);
         return 0;
     }
@@ -527,7 +510,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_COMMAND:
         // IDOK and IDCANCEL come from Return and Escape: no default button.
-        if (const auto id = controlOf(reinterpret_cast<HWND>(lParam)))
+        if (const auto id = controlOf(reinterpret_cast<HWND>(lParam)); id && !m_closing)
             command(*id, HIWORD(wParam));
         return 0;
     case WM_DROPFILES:
@@ -540,28 +523,30 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (focus != nullptr && IsChild(m_window, focus))
                 m_lastFocus = focus;
         } else if (HIWORD(wParam) == 0) {
-            SetFocus(m_lastFocus != nullptr && IsWindow(m_lastFocus) ? m_lastFocus
-                                                                     : control(ControlId::cmdOpen));
+            restoreFocus();
         }
         return 0;
     case WM_SETFOCUS:
-        SetFocus(m_lastFocus != nullptr && IsWindow(m_lastFocus) ? m_lastFocus
-                                                                 : control(ControlId::cmdOpen));
+        restoreFocus();
         return 0;
     case kGetDpiScaledSize: {
         // The size at the new dpi is the table's, not this one stretched.
         auto* size = reinterpret_cast<SIZE*>(lParam);
-        size->cx = windowWidth(static_cast<int>(wParam));
-        size->cy = windowHeight(static_cast<int>(wParam));
+        size->cx = form::windowWidth(static_cast<int>(wParam));
+        size->cy = form::windowHeight(static_cast<int>(wParam));
         return TRUE;
     }
     case WM_DPICHANGED:
         changeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_CLOSE:
+        // Hiding the window takes the focus out of a list's text field
+        // before WM_DESTROY: from here on nothing reaches the form.
+        m_closing = true;
         DestroyWindow(m_window);
         return 0;
     case WM_DESTROY:
+        m_closing = true;
         m_annotations.clearAll();
         setReportWindow(nullptr);
         PostQuitMessage(0);
@@ -582,6 +567,7 @@ void MainWindow::paintFrame()
     HDC dc = GetWindowDC(m_window);
     if (dc == nullptr)
         return;
+    // GetWindowDC's DC is given back, not deleted.
     RECT outer{};
     GetWindowRect(m_window, &outer);
     OffsetRect(&outer, -outer.left, -outer.top);
@@ -592,12 +578,11 @@ void MainWindow::paintFrame()
 void MainWindow::paintBanner(HDC dc, const RECT& area)
 {
     // What the table stacks in front (the notice) is left to show through.
-    const int saved = SaveDC(dc);
+    const SavedDcState saved(dc);
     for (const PixelBox& part : coveredParts(ControlId::Image1, m_dpi, m_bannerSize.cx, m_bannerSize.cy))
         ExcludeClipRect(dc, area.left + part.left, area.top + part.top, area.left + part.right(),
                         area.top + part.bottom());
     paintArt(dc, art(), area);
-    RestoreDC(dc, saved);
 }
 
 void MainWindow::paintClient(HDC dc)
@@ -605,7 +590,7 @@ void MainWindow::paintClient(HDC dc)
     // The window does not clip its children: the captions have no
     // background of their own and show what is painted here, the black and
     // the banner. Around the opaque controls only, so they do not flicker.
-    const int saved = SaveDC(dc);
+    const SavedDcState saved(dc);
     for (const ControlLayout& row : form::layoutTable()) {
         HWND window = control(row.id);
         if (!isOpaque(row.kind) || !IsWindowVisible(window))
@@ -619,7 +604,6 @@ void MainWindow::paintClient(HDC dc)
     GetClientRect(m_window, &client);
     FillRect(dc, &client, brush(kBlack));
     paintArt(dc, art(), boxInClient(ControlId::Image1));
-    RestoreDC(dc, saved);
 }
 
 LRESULT MainWindow::colourControl(UINT message, HDC dc, HWND window)
@@ -646,14 +630,8 @@ void MainWindow::command(ControlId id, WORD code)
     switch (row.kind) {
     case ControlKind::PushButton:
         // The second click of a double click is a click too.
-        if (code != BN_CLICKED && code != BN_DOUBLECLICKED)
-            return;
-        if (id == ControlId::cmdOpen)
-            m_form.cmdOpen_Click();
-        else if (id == ControlId::cmdSave)
-            m_form.cmdSave_Click();
-        else
-            m_form.cmdOK_Click();
+        if (code == BN_CLICKED || code == BN_DOUBLECLICKED)
+            m_form.click(id);
         return;
     case ControlKind::ComboBox: {
         if (m_writing > 0)
@@ -669,11 +647,11 @@ void MainWindow::command(ControlId id, WORD code)
     }
     case ControlKind::TextBox:
         if (code == EN_CHANGE && m_writing == 0)
-            m_form.txtKills.userEdit(utf8FromWide(windowText(control(id))));
+            m_form.textBox(id)->userEdit(utf8FromWide(windowText(control(id))));
         return;
     case ControlKind::OptionButton:
         if ((code == BN_CLICKED || code == BN_DOUBLECLICKED) && m_writing == 0 && !m_tabbing)
-            option(id).userSelect();
+            m_form.option(id)->userSelect();
         return;
     case ControlKind::Label:
     case ControlKind::Image:
@@ -683,19 +661,19 @@ void MainWindow::command(ControlId id, WORD code)
 
 void MainWindow::openDroppedFile(HDROP drop)
 {
-    std::wstring name;
-    // Only one save can be open: a drop of several files is refused.
-    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-        name.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
-        name.resize(DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size())));
+    std::vector<files::Path> names(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
+    for (UINT i = 0; i < names.size(); ++i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+        names[i] = files::Path(std::move(name));
     }
     DragFinish(drop);
-    const DWORD attributes = name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
-    if (name.empty() || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0))
+    const std::optional<files::Path> save = form::droppedSave(names);
+    if (!save || m_closing)
         return;
     // The player goes on in this window, not in the one the file came from.
     SetForegroundWindow(m_window);
-    m_form.openNamedFile(files::Path(std::move(name)), "Form_OLEDragDrop");
+    m_form.Form_OLEDragDrop(*save);
 }
 
 void MainWindow::changeDpi(int dpi, const RECT& suggested)
@@ -704,7 +682,7 @@ void MainWindow::changeDpi(int dpi, const RECT& suggested)
     loadIcons();
     loadArt();
     layOut();
-    SetWindowPos(m_window, nullptr, suggested.left, suggested.top, windowWidth(dpi), windowHeight(dpi),
+    SetWindowPos(m_window, nullptr, suggested.left, suggested.top, form::windowWidth(dpi), form::windowHeight(dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
@@ -717,30 +695,15 @@ std::optional<files::Path> MainWindow::chooseFileToOpen(const form::OpenRequest&
 
 void MainWindow::showControl(ControlId id)
 {
-    if (control(id) == nullptr)
+    if (control(id) == nullptr || m_closing)
         return;
-    switch (id) {
-    case ControlId::cboMission:
-    case ControlId::cboRank:
-    case ControlId::cboAccess:
-    case ControlId::cboDifficulty:
-        showList(id);
-        break;
-    case ControlId::txtKills:
-        showKills();
-        break;
-    case ControlId::opMale:
-    case ControlId::opFemale:
-        showOptions();
-        break;
-    case ControlId::lblFile:
-        showFileLabel();
-        break;
-    case ControlId::lblMax:
-        showMaxLabel();
-        break;
-    default:
-        break;
+    switch (form::layoutOf(id).kind) {
+    case ControlKind::ComboBox: showList(id); break;
+    case ControlKind::TextBox: showKills(); break;
+    case ControlKind::OptionButton: showOptions(); break;
+    case ControlKind::Label: showLabel(id); break;
+    case ControlKind::PushButton:
+    case ControlKind::Image: break;
     }
 }
 
@@ -750,26 +713,19 @@ void MainWindow::showList(ControlId id)
     HWND window = control(id);
     const Writing writing(m_writing);
     const std::size_t at = indexOf(id);
-    if (!m_anyItemsShown[at] || m_itemsShown[at] != list.itemsVersion()) {
-        // The form fills a list an item at a time: when it only grew at
-        // the end, the items shown stay.
+    if (m_itemsShown[at] != list.itemsVersion()) {
         const std::vector<form::ListControl::Item>& items = list.items();
         std::vector<std::string>& shown = m_shownTexts[at];
-        const bool grown = shown.size() <= items.size()
-            && std::equal(shown.begin(), shown.end(), items.begin(),
-                          [](const std::string& text, const form::ListControl::Item& item) {
-                              return text == item.text;
-                          });
-        if (!grown) {
+        const ListUpdate update = listUpdate(shown, items);
+        if (update.clear) {
             SendMessageW(window, CB_RESETCONTENT, 0, 0);
             shown.clear();
         }
-        for (std::size_t i = shown.size(); i < items.size(); ++i) {
+        for (std::size_t i = update.firstAdded; i < items.size(); ++i) {
             SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wideFromUtf8(items[i].text).c_str()));
             shown.push_back(items[i].text);
         }
         m_itemsShown[at] = list.itemsVersion();
-        m_anyItemsShown[at] = true;
     }
     if (SendMessageW(window, CB_GETCURSEL, 0, 0) != list.ListIndex())
         SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(list.ListIndex()), 0);
@@ -781,7 +737,7 @@ void MainWindow::showList(ControlId id)
 void MainWindow::showKills()
 {
     HWND window = control(ControlId::txtKills);
-    const std::wstring text = wideFromUtf8(m_form.txtKills.Text());
+    const std::wstring text = wideFromUtf8(m_form.textBox(ControlId::txtKills)->Text());
     if (windowText(window) == text)
         return;
     const Writing writing(m_writing);
@@ -797,7 +753,7 @@ void MainWindow::showOptions()
     const bool noneSelected = !m_form.opMale.Value() && !m_form.opFemale.Value();
     for (const ControlId id : {ControlId::opMale, ControlId::opFemale}) {
         HWND window = control(id);
-        const bool selected = option(id).Value();
+        const bool selected = m_form.option(id)->Value();
         SendMessageW(window, BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
         // Tab enters the pair at the selected option (the first when none is).
         const bool tabStop = selected || (noneSelected && id == ControlId::opMale);
@@ -807,27 +763,37 @@ void MainWindow::showOptions()
     }
 }
 
-void MainWindow::showFileLabel()
+void MainWindow::showLabel(ControlId id)
 {
-    HWND window = control(ControlId::lblFile);
-    // Hidden while the text changes: the old text is not painted over.
-    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    SetWindowTextW(window, wideFromUtf8(m_form.lblFile.Caption()).c_str());
-    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-    redrawBehind(window);
+    const form::LabelControl& label = *m_form.label(id);
+    HWND window = control(id);
+    bool redraw = false;
+    const std::wstring caption = wideFromUtf8(label.Caption());
+    if (windowText(window) != caption) {
+        // Hidden while the text changes: the old text is not painted over.
+        SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+        SetWindowTextW(window, caption.c_str());
+        SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+        redraw = true;
+    }
+    // Its own style: the window itself may not be shown yet.
+    const bool visible = label.Visible();
+    if (((GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0) != visible) {
+        ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
+        redraw = true;
+    }
+    if (redraw)
+        redrawBehind(window);
     // The whole path, for a screen reader.
-    m_annotations.setDescription(window, m_form.CommonDialog1.FileName().native());
+    if (!label.FullPath().empty())
+        m_annotations.setDescription(window, label.FullPath().native());
 }
 
-void MainWindow::showMaxLabel()
+void MainWindow::restoreFocus()
 {
-    HWND window = control(ControlId::lblMax);
-    const bool visible = m_form.lblMax.Visible();
-    // Its own style: the window itself may not be shown yet.
-    if (((GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0) == visible)
+    if (m_closing)
         return;
-    ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
-    redrawBehind(window);
+    SetFocus(m_lastFocus != nullptr && IsWindow(m_lastFocus) ? m_lastFocus : control(form::kFirstFocus));
 }
 
 void MainWindow::redrawBehind(HWND window)
@@ -869,7 +835,7 @@ bool MainWindow::translate(MSG& message)
     if (taken && arrow && GetFocus() != focusBefore) {
         const auto id = controlOf(GetFocus());
         if (id && form::layoutOf(*id).kind == ControlKind::OptionButton)
-            option(*id).userSelect();
+            m_form.option(*id)->userSelect();
     }
     return taken;
 }

@@ -9,15 +9,22 @@
 
 namespace pilotedit::win32view {
 
-std::wstring dialogFilter(const std::string& filter)
+std::wstring dialogFilter(const std::vector<form::FileFilter>& filters)
 {
-    std::wstring out = wideFromUtf8(filter);
-    for (wchar_t& c : out) {
-        if (c == L'|')
-            c = L'\0';
+    std::wstring out;
+    for (const form::FileFilter& filter : filters) {
+        out += wideFromUtf8(filter.description);
+        out += L'\0';
+        for (std::size_t i = 0; i < filter.patterns.size(); ++i) {
+            if (i > 0)
+                out += L';';
+            out += wideFromUtf8(filter.patterns[i]);
+        }
+        out += L'\0';
     }
     out += L'\0';
-    out += L'\0';
+    if (filters.empty())
+        out += L'\0';
     return out;
 }
 
@@ -29,7 +36,7 @@ std::optional<files::Path> askForFileToOpen(HWND owner, const form::OpenRequest&
         systemFunction<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
     if (getOpenFileName == nullptr)
         return std::nullopt;
-    const std::wstring filter = dialogFilter(request.filter);
+    const std::wstring filter = dialogFilter(request.filters);
     const std::wstring& folder = request.startFolder.native();
     // Room for a long path: the manifest lets the program use them.
     std::wstring name(32768, L'\0');

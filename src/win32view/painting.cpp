@@ -1,8 +1,10 @@
 #include "win32view/painting.h"
 
+#include <cstdint>
 #include <string>
 
 #include "win32view/geometry.h"
+#include "win32view/owned_handle.h"
 
 namespace pilotedit::win32view {
 namespace {
@@ -44,7 +46,9 @@ void paintRings(HDC dc, const RECT& outer, const Ring (&rings)[N], int dpi)
 
 void paintDialogFrame(HDC dc, const RECT& outer, int dpi)
 {
-    const Ring rings[] = {{kLightGrey, kBlack}, {kWhite, kDarkGrey}, {kLightGrey, kLightGrey}};
+    Ring rings[form::kFrameRings.size()] = {};
+    for (std::size_t k = 0; k < form::kFrameRings.size(); ++k)
+        rings[k] = {colourOf(form::kFrameRings[k].topLeft), colourOf(form::kFrameRings[k].bottomRight)};
     paintRings(dc, outer, rings, dpi);
 }
 
@@ -82,29 +86,73 @@ void paintPushButton(const DRAWITEMSTRUCT& item, COLORREF face, int dpi)
     }
 }
 
+int drawnTextWidth(HDC reference, HFONT font, const std::wstring& text)
+{
+    if (text.empty())
+        return 0;
+    const OwnedMemoryDc dc(CreateCompatibleDC(reference));
+    if (!dc)
+        return 0;
+    const HGDIOBJ oldFont = SelectObject(dc.get(), font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    // Room beyond the metrics' width for letters that reach further.
+    const int width = extent.cx + 2 * extent.cy;
+    const int height = extent.cy;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const OwnedBitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    int reach = 0;
+    if (bitmap && bits != nullptr && width > 0 && height > 0) {
+        const HGDIOBJ oldBitmap = SelectObject(dc.get(), bitmap.get());
+        // White on the black the section starts with.
+        SetTextColor(dc.get(), kWhite);
+        SetBkMode(dc.get(), TRANSPARENT);
+        TextOutW(dc.get(), 0, 0, text.c_str(), static_cast<int>(text.size()));
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height; ++y) {
+            for (int x = width - 1; x >= reach; --x) {
+                if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] & 0xFFFFFFu) != 0) {
+                    reach = x + 1;
+                    break;
+                }
+            }
+        }
+        SelectObject(dc.get(), oldBitmap);
+    }
+    SelectObject(dc.get(), oldFont);
+    return reach;
+}
+
 void paintArt(HDC dc, HBITMAP art, const RECT& target)
 {
     if (art == nullptr)
         return;
     BITMAP info{};
     GetObjectW(art, sizeof info, &info);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, art);
+    const OwnedMemoryDc source(CreateCompatibleDC(dc));
+    HGDIOBJ old = SelectObject(source.get(), art);
     const int width = target.right - target.left;
     const int height = target.bottom - target.top;
     if (width == info.bmWidth && height == info.bmHeight) {
-        BitBlt(dc, target.left, target.top, width, height, source, 0, 0, SRCCOPY);
+        BitBlt(dc, target.left, target.top, width, height, source.get(), 0, 0, SRCCOPY);
     } else {
         const int oldMode = SetStretchBltMode(dc, HALFTONE);
         POINT oldOrigin{};
         SetBrushOrgEx(dc, 0, 0, &oldOrigin);
-        StretchBlt(dc, target.left, target.top, width, height, source, 0, 0, info.bmWidth,
+        StretchBlt(dc, target.left, target.top, width, height, source.get(), 0, 0, info.bmWidth,
                    info.bmHeight, SRCCOPY);
         SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
         SetStretchBltMode(dc, oldMode);
     }
-    SelectObject(source, old);
-    DeleteDC(source);
+    SelectObject(source.get(), old);
 }
 
 } // namespace pilotedit::win32view

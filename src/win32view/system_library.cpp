@@ -2,13 +2,38 @@
 
 #include <objbase.h>
 
+#include <string>
+
 namespace pilotedit::win32view {
+namespace {
+
+// A DLL of the system folder, never one beside the program. Windows 7
+// knows LOAD_LIBRARY_SEARCH_SYSTEM32 only with an update installed, and
+// refuses the flag as an invalid parameter without it: the DLL is then
+// named by its full path.
+HMODULE loadSystemLibrary(const wchar_t* dll)
+{
+    if (HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return module;
+    if (GetLastError() != ERROR_INVALID_PARAMETER)
+        return nullptr;
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    std::wstring path(folder, length);
+    path += L'\\';
+    path += dll;
+    return LoadLibraryW(path.c_str());
+}
+
+} // namespace
 
 void* systemProcedure(const wchar_t* dll, const char* name)
 {
     HMODULE module = GetModuleHandleW(dll);
     if (module == nullptr)
-        module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        module = loadSystemLibrary(dll);
     if (module == nullptr)
         return nullptr;
     return reinterpret_cast<void*>(GetProcAddress(module, name));

@@ -3,9 +3,6 @@
 // PowerShell wait for it, see its output and get its exit status. It
 // answers the command line itself and starts the window's program for
 // the window.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <string>

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real program under a real X11 window manager on a private Xvfb:
+# The real program under a real X11 window manager on a private X server:
 #   - the window can be reached with Alt+Tab after another window covers it;
 #   - the open dialog and the error box are transient for the window, centred
 #     on it and active, and the focus comes back when the dialog is dismissed
@@ -31,95 +31,51 @@ mutter) WM_CMD=(mutter --x11 --replace) DESKTOP=GNOME ;;
     ;;
 esac
 
-for tool in Xvfb xdotool xprop xmessage wmctrl dbus-daemon "${WM_CMD[0]}"; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../support/x_session.sh"
+require_x_tools xmessage wmctrl dbus-daemon "${WM_CMD[0]}"
 
 WORK=$(mktemp -d)
-PIDS=()
-PID=
+COVER_PID=
 cleanup() {
-    local p
-    for p in $PID "${PIDS[@]}"; do
-        kill "$p" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
+    stop_program
+    [ -z "$COVER_PID" ] || kill "$COVER_PID" 2>/dev/null || true
+    x_session_down
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 
 fail() {
     echo "FAIL ($WM): $*"
-    if [ -n "${PILOTEDIT_E2E_FAILURE_SHOT:-}" ]; then
-        import -window root "$PILOTEDIT_E2E_FAILURE_SHOT" 2>/dev/null || true
-    fi
+    failure_shot
     exit 1
 }
 note() { [ -z "$VERBOSE" ] || echo "  $WM: $*"; }
 
-. "$(dirname "$0")/wait_for.sh"
-
 # A private display with its own session bus, as a desktop session has.
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
-# The server picks a free display number itself. -noreset: the probe below
-# is its only client until the window manager comes, and a server that
-# resets when its last client leaves can turn the next one away meanwhile.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-PIDS+=($!)
-exec 3>&-
-wait_for "the X server's display number" test -s "$WORK/display"
-export DISPLAY=:$(cat "$WORK/display")
-xserver_up() { xprop -root _NET_NONEXISTENT >/dev/null 2>&1; }
-wait_for "the X server" xserver_up
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
-PIDS+=($!)
-wait_for "the session bus" test -s "$WORK/bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
-export DBUS_SESSION_BUS_ADDRESS
+x_server_up 1280x1024x24
+x_bus_up
 export XDG_CURRENT_DESKTOP=$DESKTOP
 export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 export HOME=$WORK/home
 mkdir "$HOME"
-
-"${WM_CMD[@]}" >"$WORK/wm.log" 2>&1 &
-PIDS+=($!)
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-if ! (for _ in $(seq 1 150); do wm_up && exit 0; sleep 0.1; done; exit 1); then
-    cat "$WORK/wm.log"
-    fail "the window manager did not start"
-fi
+x_wm_up "${WM_CMD[@]}"
 sleep 1
 
 # --- helpers over xprop / xdotool ------------------------------------------
-hex() { printf '0x%x' "$1"; }
 prop() { xprop -id "$1" "$2" 2>/dev/null || true; }
 active_window() { xdotool getactivewindow 2>/dev/null || echo 0; }
 focus_window() { xdotool getwindowfocus 2>/dev/null || echo 0; }
-geometry() { # window -> "X Y W H" on the root window
-    local WINDOW X Y WIDTH HEIGHT SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    echo "$X $Y $WIDTH $HEIGHT"
-}
 visible_windows() { xdotool search --onlyvisible --pid "$PID" 2>/dev/null || true; }
-window_named() { xdotool search --all --onlyvisible --pid "$PID" --name "$1" 2>/dev/null | head -n1; }
+window_named() { window_of "$PID" "$1"; }
 main_window() { xdotool search --onlyvisible --pid "$PID" --classname '^pilotedit$' 2>/dev/null | head -n1; }
 is_active() { [ "$(active_window)" = "$1" ]; }
 has_focus() { # window: the keyboard focus is on it (or inside its frame)
     local f
     f=$(focus_window)
     [ "$f" = "$1" ]
-}
-exited() { ! kill -0 "$PID" 2>/dev/null; }
-exit_status() {
-    local status=0
-    wait "$PID" || status=$?
-    PID=
-    echo "$status"
 }
 transient_for() { prop "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' | head -n1; }
 
@@ -149,10 +105,7 @@ centred_on() { # child parent
     [ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ]
 }
 
-start_pilotedit() {
-    "$BIN" "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
-    PID=$!
-}
+start_pilotedit() { start_program "$BIN" "$@"; }
 
 
 # --- 1: the error box belongs to the window ---------------------------------
@@ -171,7 +124,7 @@ centred_on "$BOX" "$MAIN" || fail "the error box is not centred on the window"
 stacked_above "$BOX" "$MAIN" || fail "the error box is not above the window"
 xdotool key Return
 wait_for "the program to end after the error box" exited
-STATUS=$(exit_status)
+wait_exit
 [ "$STATUS" = 1 ] || fail "exit status $STATUS after the error box, expected 1"
 grep -q 'Module: CommandLine' "$WORK/stderr" || fail "no report on stderr: $(cat "$WORK/stderr")"
 
@@ -180,25 +133,13 @@ grep -q 'Module: CommandLine' "$WORK/stderr" || fail "no report on stderr: $(cat
 # has put the window in its frame, so the first popup and the first drag
 # are tried on several fresh starts (PILOTEDIT_E2E_DRAG_STARTS, default 3).
 first_drag() {
-    local X0 Y0 W0 H0 X1 Y1 step
-    read -r X0 Y0 W0 H0 <<<"$(geometry "$MAIN")"
+    local W0 H0 moved
+    read -r _ _ W0 H0 <<<"$(geometry "$MAIN")"
     [ "${W0}x${H0}" = "333x301" ] || fail "window size ${W0}x${H0}"
     # The black background left of the captions, then a drag of (+97, +61).
-    xdotool mousemove --sync $((X0 + 6)) $((Y0 + 150))
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.2
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove --sync $((X0 + 6 + step * 97 / 10)) $((Y0 + 150 + step * 61 / 10))
-        sleep 0.05
-    done
-    sleep 0.2
-    xdotool mouseup 1
-    sleep 0.5
-    read -r X1 Y1 _ _ <<<"$(geometry "$MAIN")"
-    note "first drag: ($X0,$Y0) -> ($X1,$Y1)"
-    [ "$((X1 - X0))" = 97 ] && [ "$((Y1 - Y0))" = 61 ] ||
-        fail "the first drag moved the window from $X0,$Y0 to $X1,$Y1, not by 97,61"
+    moved=$(drag_window "$MAIN" 6 150 97 61)
+    note "first drag moved the window by $moved"
+    [ "$moved" = 97,61 ] || fail "the first drag moved the window by $moved, not by 97,61"
 }
 
 # The same stale position put a list's popup far from its box.
@@ -235,7 +176,7 @@ for run in $(seq 1 "${PILOTEDIT_E2E_DRAG_STARTS:-3}"); do
     [ "$run" = "${PILOTEDIT_E2E_DRAG_STARTS:-3}" ] && break
     wmctrl -i -c "$(hex "$MAIN")"
     wait_for "the program to end" exited
-    STATUS=$(exit_status)
+    wait_exit
     [ "$STATUS" = 0 ] || fail "exit status $STATUS after closing"
 done
 # Back to "Open File" for the dialog below.
@@ -278,7 +219,6 @@ wait_for "the window to be active again" is_active "$MAIN"
 read -r X Y W H <<<"$(geometry "$MAIN")"
 xmessage -geometry "600x500+$((X - 100))+$((Y - 80))" -name cover "covering window" 2>/dev/null &
 COVER_PID=$!
-PIDS+=("$COVER_PID")
 cover_shown() { [ -n "$(xdotool search --onlyvisible --classname '^cover$' 2>/dev/null | head -n1)" ]; }
 wait_for "the covering window" cover_shown
 COVER=$(xdotool search --onlyvisible --classname '^cover$' | head -n1)
@@ -302,7 +242,7 @@ kill "$COVER_PID" 2>/dev/null || true
 # --- 5: closing through the window manager ----------------------------------
 wmctrl -i -c "$(hex "$MAIN")"
 wait_for "the program to end after the window manager closed it" exited
-STATUS=$(exit_status)
+wait_exit
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after the window manager closed the window"
 if [ -s "$WORK/stderr" ]; then
     echo "The program wrote on stderr:"

@@ -7,65 +7,50 @@
 #   run_e2e.sh PILOTEDIT [SCREENSHOT.png]
 #
 # With a second argument it also saves a picture of the window with the
-# save open. Exits 77 (skipped) when xvfb-run or xdotool is missing.
+# save open. Exits 77 (skipped) when the X server or xdotool is missing.
 set -euo pipefail
 
 BIN=$(readlink -f "$1")
 SHOT=${2:+$(readlink -f "$2")}
 
-for tool in xvfb-run xdotool xauth; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../support/x_session.sh"
+require_x_tools
 if [ -n "$SHOT" ] && ! command -v import >/dev/null; then
     echo "FAIL: a screenshot needs ImageMagick's import"
     exit 1
 fi
 
-if [ -z "${PILOTEDIT_E2E_INNER:-}" ]; then
-    exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY PILOTEDIT_E2E_INNER=1 \
-        xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
 WORK=$(mktemp -d)
-PID=
 cleanup() {
-    if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null; then
-        kill "$PID" 2>/dev/null || true
-    fi
+    stop_program
+    x_session_down
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-# Set PILOTEDIT_E2E_FAILURE_SHOT to a .png path to see the screen on a failure.
 fail() {
     echo "FAIL: $*"
-    if [ -n "${PILOTEDIT_E2E_FAILURE_SHOT:-}" ]; then
-        import -window root "$PILOTEDIT_E2E_FAILURE_SHOT" || true
-    fi
+    failure_shot
     exit 1
 }
 
-. "$(dirname "$0")/save_fixture.sh"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+x_server_up 1024x768x24
+
+. "$HERE/save_fixture.sh"
 SAVE="$WORK/PILOT.IFF"
 make_save "$SAVE"
 cp "$SAVE" "$WORK/original"
 
-. "$(dirname "$0")/wait_for.sh"
-window_of() { # name pattern
-    xdotool search --all --onlyvisible --pid "$PID" --name "$1" 2>/dev/null | head -n1
-}
-main_shown() { [ -n "$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n1)" ]; }
-dialog_shown() { [ -n "$(window_of '^Open$')" ]; }
+main_shown() { [ -n "$(window_of "$PID")" ]; }
+dialog_shown() { [ -n "$(window_of "$PID" '^Open$')" ]; }
 
 cd "$WORK"
-"$BIN" >"$WORK/stdout" 2>"$WORK/stderr" &
-PID=$!
+start_program "$BIN"
 
 wait_for "the window" main_shown
-MAIN=$(xdotool search --onlyvisible --pid "$PID" | head -n1)
+MAIN=$(window_of "$PID")
 sleep 0.5
 xdotool windowfocus --sync "$MAIN"
 sleep 0.3
@@ -73,7 +58,7 @@ sleep 0.3
 # "Open File" has the focus when the window opens.
 key space
 wait_for "the open dialog" dialog_shown
-DIALOG=$(window_of '^Open$')
+DIALOG=$(window_of "$PID" '^Open$')
 xdotool windowfocus --sync "$DIALOG"
 sleep 0.5
 xdotool type --delay 30 "$SAVE"
@@ -89,8 +74,8 @@ xdotool windowfocus --sync "$MAIN"
 sleep 0.5
 if [ -n "$SHOT" ]; then
     import -window root "$WORK/root.png"
-    eval "$(xdotool getwindowgeometry --shell "$MAIN")"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SHOT"
+    read -r X Y W H <<<"$(geometry "$MAIN")"
+    import -window root -crop "${W}x${H}+${X}+${Y}" +repage "$SHOT"
 fi
 
 edit_by_keyboard
@@ -102,16 +87,8 @@ problems=$(saved_edit_problems "$WORK/original" "$SAVE" "$WORK/PILOT.BKP")
 # "OK" follows "Save File" and ends the program at once.
 key Tab
 key space
-for _ in $(seq 1 50); do
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$PID" 2>/dev/null && fail "OK did not end the program"
-set +e
-wait "$PID"
-STATUS=$?
-set -e
-PID=
+wait_exit 5
+[ "$STATUS" != running ] || fail "OK did not end the program"
 [ "$STATUS" = 0 ] || fail "exit status $STATUS; stderr: $(cat "$WORK/stderr")"
 if grep -v "XDG_RUNTIME_DIR" "$WORK/stderr" >"$WORK/messages"; then
     echo "The program wrote:"

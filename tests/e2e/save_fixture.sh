@@ -1,5 +1,6 @@
 # Sourced by the scripts that drive the real program: a synthetic save,
-# one edit of it made by keyboard, and a check of what that edit wrote.
+# one edit of it made by keyboard (with key from tests/support/x_session.sh),
+# and a check of what that edit wrote.
 
 # make_save FILE: a 600-byte save, filler without any "|", the marker at
 # offset 100 and the pilot's fields after it: mission 05, rank Captain,
@@ -23,11 +24,6 @@ put_byte() { # file offset value
 
 byte_at() { # file offset
     od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '
-}
-
-key() {
-    xdotool key --delay 60 "$@"
-    sleep 0.3
 }
 
 # With "Open File" focused in the window and a save open: takes the next

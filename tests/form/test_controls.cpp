@@ -68,6 +68,8 @@ TEST_CASE("a list fills without selecting or raising Click")
     const unsigned version = list.itemsVersion();
     list.Clear();
     CHECK(list.itemsVersion() != version);
+    // 0 is never a version: a window that keeps 0 has shown no items yet.
+    CHECK(ListControl().itemsVersion() != 0);
     CHECK(list.ListCount() == 0);
     CHECK(list.ListIndex() == -1);
     CHECK(list.Text().empty());
@@ -255,4 +257,10 @@ TEST_CASE("a label tells the window of each caption and visibility change")
     CHECK(label.Caption() == "pilot.iff*");
     CHECK(label.Visible());
     CHECK(redraws == 2);
+    // A caption that names a file carries its full path, told in one change.
+    const auto path = pilotedit::files::Path::fromUtf8("/saves/pilot.iff");
+    label.SetCaption("pilot.iff", path);
+    CHECK(label.Caption() == "pilot.iff");
+    CHECK(label.FullPath() == path);
+    CHECK(redraws == 3);
 }

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "form/layout.h"
 
@@ -70,19 +71,37 @@ TEST_CASE("stacking settles the three overlaps")
 
 TEST_CASE("every field is named for a screen reader by its caption")
 {
+    int captions = 0;
     for (const ControlLayout& control : layoutTable()) {
+        CAPTURE(control.name);
+        if (namesField(control)) {
+            ++captions;
+            CHECK(isField(layoutOf(control.labelledBy).kind));
+        }
         if (control.kind == ControlKind::Label || control.kind == ControlKind::PushButton)
             continue;
-        CAPTURE(control.name);
         REQUIRE(control.accessibleName != nullptr);
         if (control.kind == ControlKind::Image)
             continue;
-        // "Rank:" names the rank list "Rank".
-        std::string caption = layoutOf(control.labelledBy).caption;
-        if (!caption.empty() && caption.back() == ':')
-            caption.pop_back();
-        CHECK(std::string(control.accessibleName).rfind(caption, 0) == 0);
+        // "Rank:" names the rank list "Rank"; the options add their own word.
+        CHECK(fieldName(control).rfind(spokenCaption(layoutOf(control.labelledBy)), 0) == 0);
     }
+    // Mission, rank, access level, kills, difficulty and the pilot model;
+    // "Current File:" names the file label, which is no field.
+    CHECK(captions == 6);
+    CHECK_FALSE(namesField(layoutOf(ControlId::Label10)));
+    CHECK(spokenCaption(layoutOf(ControlId::Label3)) == "Access Level");
+    CHECK(spokenCaption(layoutOf(ControlId::Label8)) == "Saving first makes a .BKP backup");
+    // A field the table gives no name takes its caption's words.
+    ControlLayout unnamed = layoutOf(ControlId::cboRank);
+    unnamed.accessibleName = nullptr;
+    CHECK(fieldName(unnamed) == "Rank");
+}
+
+TEST_CASE("the focus starts on Open File")
+{
+    CHECK(kFirstFocus == ControlId::cmdOpen);
+    CHECK(kFirstFocus == focusOrder().front());
 }
 
 TEST_CASE("twips become pixels at any dpi, rounded to nearest")
@@ -92,4 +111,60 @@ TEST_CASE("twips become pixels at any dpi, rounded to nearest")
     CHECK(twipsToPixels(45, 144) == 5); // 4.5 rounds up
     CHECK(twipsToPixels(3375, 144) == 338); // 337.5
     CHECK(twipsToPixels(150, 192) == 20);
+}
+
+TEST_CASE("the window is its client area with the frame on each side, at any dpi")
+{
+    struct Case
+    {
+        int dpi;
+        int client[2];
+        int frame;
+        int window[2];
+    };
+    for (const Case& c : {Case{96, {327, 295}, 3, {333, 301}}, Case{144, {491, 443}, 5, {501, 453}},
+                          Case{192, {654, 590}, 6, {666, 602}}}) {
+        CAPTURE(c.dpi);
+        CHECK(clientWidth(c.dpi) == c.client[0]);
+        CHECK(clientHeight(c.dpi) == c.client[1]);
+        CHECK(frameWidth(c.dpi) == c.frame);
+        CHECK(windowWidth(c.dpi) == c.window[0]);
+        CHECK(windowHeight(c.dpi) == c.window[1]);
+    }
+    // Three rings, raised: lit from the top left, black at the bottom right.
+    REQUIRE(kFrameRings.size() == 3);
+    CHECK(kFrameTwips == 3 * kTwipsPerPixel);
+    auto rgb = [](const Colour& c) { return std::vector<int>{c.red, c.green, c.blue}; };
+    CHECK(rgb(kFrameRings[0].topLeft) == std::vector<int>{192, 192, 192});
+    CHECK(rgb(kFrameRings[0].bottomRight) == std::vector<int>{0, 0, 0});
+    CHECK(rgb(kFrameRings[1].topLeft) == std::vector<int>{255, 255, 255});
+    CHECK(rgb(kFrameRings[1].bottomRight) == std::vector<int>{128, 128, 128});
+    CHECK(rgb(kFrameRings[2].topLeft) == rgb(kFrameRings[2].bottomRight));
+}
+
+TEST_CASE("the open dialog's filter splits into descriptions and their patterns")
+{
+    struct Row
+    {
+        const char* filter;
+        std::vector<FileFilter> parts;
+    };
+    const Row rows[] = {
+        {kOpenFilter,
+         {{"All Files (*.*)", {"*.*"}}, {"Starlancer Savegames (*.iff)", {"*.iff"}}}},
+        {"Pictures|*.bmp; *.GIF;;", {{"Pictures", {"*.bmp", "*.GIF"}}}},
+        // A description without patterns at the end is no choice.
+        {"Saves|*.iff|Nothing", {{"Saves", {"*.iff"}}}},
+        {"Empty|", {{"Empty", {}}}},
+        {"", {}},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.filter);
+        const std::vector<FileFilter> parts = filterParts(row.filter);
+        REQUIRE(parts.size() == row.parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            CHECK(parts[i].description == row.parts[i].description);
+            CHECK(parts[i].patterns == row.parts[i].patterns);
+        }
+    }
 }

@@ -1,7 +1,9 @@
 // The window's handlers on the form itself: no toolkit, no display.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 namespace fs = std::filesystem;
 using pilotedit::form::ControlId;
 using pilotedit::form::FileCaption;
+using pilotedit::form::FileFilter;
 using pilotedit::form::NumberSymbols;
 
 namespace {
@@ -45,39 +48,77 @@ std::map<std::string, std::vector<std::uint8_t>> snapshot(const fs::path& folder
 
 } // namespace
 
-TEST_CASE("at load the lists hold the code tables and nothing is selected or shown")
+TEST_CASE("at load the lists hold the code tables in order and nothing is selected or shown")
 {
     ReportCatcher catcher;
     FormHarness h;
     struct Row
     {
         ControlId list;
-        int count;
-        int index;
         const char* text;
         int code;
     };
+    // Every row of every list, in the list's order.
     const Row rows[] = {
-        {ControlId::cboMission, 24, 0, "01: Defend Convoy", 1},
-        {ControlId::cboMission, 24, 10, "11: Attack the Supercarrier Czar", 11},
-        {ControlId::cboMission, 24, 11, "12: Recover Fuel Cells", 14},
-        {ControlId::cboMission, 24, 14, "15: Defend Reliant", 18},
-        {ControlId::cboMission, 24, 18, "19: Prisoner Rescue", 23},
-        {ControlId::cboMission, 24, 23, "24: Attack Coalition Base", 28},
-        {ControlId::cboRank, 9, 0, "2nd Lieutenant", 0},
-        {ControlId::cboRank, 9, 8, "SQDR. Commander", 8},
-        {ControlId::cboAccess, 4, 0, "Bronze", 0},
-        {ControlId::cboAccess, 4, 3, "Platinum", 3},
-        {ControlId::cboDifficulty, 3, 0, "Easy", 0},
-        {ControlId::cboDifficulty, 3, 2, "Hard", 2},
+        {ControlId::cboMission, "01: Defend Convoy", 1},
+        {ControlId::cboMission, "02: Escort General's Convoy", 2},
+        {ControlId::cboMission, "03: Retrieve Data Recorder", 3},
+        {ControlId::cboMission, "04: Defend Condor Satellite Drop", 4},
+        {ControlId::cboMission, "05: Defend Cargo Carriers", 5},
+        {ControlId::cboMission, "06: Escort Convoy to Ft. Baxter", 6},
+        {ControlId::cboMission, "07: Attack Carrier Ramases", 7},
+        {ControlId::cboMission, "08: Defend the Reliant", 8},
+        {ControlId::cboMission, "09: Capture the Berijev", 9},
+        {ControlId::cboMission, "10: Attack Latov Asteroid Base", 10},
+        {ControlId::cboMission, "11: Attack the Supercarrier Czar", 11},
+        {ControlId::cboMission, "12: Recover Fuel Cells", 14},
+        {ControlId::cboMission, "13: Escort Bombing Run", 15},
+        {ControlId::cboMission, "14: Destroy Warp Facility", 16},
+        {ControlId::cboMission, "15: Defend Reliant", 18},
+        {ControlId::cboMission, "16: Recon Patrol", 19},
+        {ControlId::cboMission, "17: Capture Admiral Kulov", 20},
+        {ControlId::cboMission, "18: Destroy Ion Cannon", 21},
+        {ControlId::cboMission, "19: Prisoner Rescue", 23},
+        {ControlId::cboMission, "20: Intercept Coalition Convoy", 24},
+        {ControlId::cboMission, "21: Attack Coalition 2nd Fleet", 25},
+        {ControlId::cboMission, "22: Capture Cargo Carrier", 26},
+        {ControlId::cboMission, "23: Bomber Sneak Attack", 27},
+        {ControlId::cboMission, "24: Attack Coalition Base", 28},
+        {ControlId::cboRank, "2nd Lieutenant", 0},
+        {ControlId::cboRank, "1st Lieutenant", 1},
+        {ControlId::cboRank, "Flight Lieutenant", 2},
+        {ControlId::cboRank, "Captain", 3},
+        {ControlId::cboRank, "Flight Captain", 4},
+        {ControlId::cboRank, "Lt. Commander", 5},
+        {ControlId::cboRank, "Commander", 6},
+        {ControlId::cboRank, "Flight Commander", 7},
+        {ControlId::cboRank, "SQDR. Commander", 8},
+        {ControlId::cboAccess, "Bronze", 0},
+        {ControlId::cboAccess, "Silver", 1},
+        {ControlId::cboAccess, "Gold", 2},
+        {ControlId::cboAccess, "Platinum", 3},
+        {ControlId::cboDifficulty, "Easy", 0},
+        {ControlId::cboDifficulty, "Medium", 1},
+        {ControlId::cboDifficulty, "Hard", 2},
     };
+    std::map<ControlId, int> rowsOf;
     for (const Row& row : rows) {
-        auto& list = *h.form.list(row.list);
-        CAPTURE(row.text);
-        CHECK(list.ListCount() == row.count);
-        CHECK(list.items()[static_cast<std::size_t>(row.index)].text == row.text);
-        CHECK(list.ItemData(row.index) == row.code);
-        CHECK(list.ListIndex() == -1);
+        const std::string text = row.text;
+        CAPTURE(text);
+        const auto& list = *h.form.list(row.list);
+        const int index = rowsOf[row.list]++;
+        if (index >= list.ListCount()) {
+            FAIL_CHECK("the list ends before this row");
+            continue;
+        }
+        CHECK(list.items()[static_cast<std::size_t>(index)].text == text);
+        CHECK(list.ItemData(index) == row.code);
+    }
+    for (const auto& listRows : rowsOf) {
+        const ControlId id = listRows.first;
+        CAPTURE(pilotedit::form::layoutOf(id).name);
+        CHECK(h.form.list(id)->ListCount() == listRows.second);
+        CHECK(h.form.list(id)->ListIndex() == -1);
     }
     CHECK(h.fileLabel() == "(none)");
     CHECK(h.form.fileCaption() == FileCaption::None);
@@ -232,7 +273,12 @@ TEST_CASE("a cancelled dialog changes nothing, and the next one starts in the la
     CHECK(h.form.cboMission.ListIndex() == -1);
     CHECK(h.form.txtKills.Text().empty());
     REQUIRE(h.requests.size() == 1);
-    CHECK(h.requests[0].filter == "All Files (*.*)|*.*|Starlancer Savegames (*.iff)|*.iff");
+    const std::vector<FileFilter>& filters = h.requests[0].filters;
+    REQUIRE(filters.size() == 2);
+    CHECK(filters[0].description == "All Files (*.*)");
+    CHECK(filters[0].patterns == std::vector<std::string>{"*.*"});
+    CHECK(filters[1].description == "Starlancer Savegames (*.iff)");
+    CHECK(filters[1].patterns == std::vector<std::string>{"*.iff"});
     CHECK(h.requests[0].filterIndex == 2);
     CHECK(h.requests[0].startFolder.empty());
 
@@ -483,6 +529,7 @@ TEST_CASE("the kills box checks, limits and writes the count")
 {
     const KillsRow rows[] = {
         {"30000", "25000", 25000, false, true},
+        {"25001", "25000", 25000, false, true},
         {"25000", "25000", 25000, false, true},
         {"24999", "24999", 24999, true, false},
         // Compared as text: worth 25000 but not "25000".
@@ -550,27 +597,50 @@ TEST_CASE("kills typed key by key: the limit, then a backspace")
     CHECK(!catcher.reported());
 }
 
-TEST_CASE("each list handler reports its own name")
+TEST_CASE("each handler reports its own name")
 {
-    const std::pair<ControlId, const char*> rows[] = {
-        {ControlId::cboMission, "cboMission_Click"},
-        {ControlId::cboRank, "cboRank_Click"},
-        {ControlId::cboAccess, "cboAccess_Click"},
-        {ControlId::cboDifficulty, "cboDifficulty_Click"},
+    // An item code beyond 16 bits cannot be stored: overflow.
+    const auto storeWideCode = [](ControlId id) {
+        return [id](FormHarness& h) {
+            h.form.list(id)->SetItemData(1, 70000);
+            h.form.list(id)->userSelect(1);
+        };
     };
-    for (const auto& row : rows) {
-        const ControlId id = row.first;
-        const std::string module = row.second;
-        CAPTURE(module);
+    struct Row
+    {
+        const char* module;
+        std::function<void(FormHarness&)> provoke;
+        const char* number;
+    };
+    const Row rows[] = {
+        {"cboMission_Click", storeWideCode(ControlId::cboMission), "6"},
+        {"cboRank_Click", storeWideCode(ControlId::cboRank), "6"},
+        {"cboAccess_Click", storeWideCode(ControlId::cboAccess), "6"},
+        {"cboDifficulty_Click", storeWideCode(ControlId::cboDifficulty), "6"},
+        // The dialog fails in another way than a cancel.
+        {"OpenFile",
+         [](FormHarness& h) {
+             h.dialogError = pilotedit::ErrorNumber::OutOfMemory;
+             h.form.cmdOpen_Click();
+         },
+         "7"},
+        {"cmdOK_Click",
+         [](FormHarness& h) {
+             h.closeError = pilotedit::ErrorNumber::OutOfMemory;
+             h.form.cmdOK_Click();
+         },
+         "7"},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.module);
         ReportCatcher catcher;
         FormHarness h;
         h.openFixture();
-        // An item code beyond 16 bits cannot be stored: overflow.
-        h.form.list(id)->SetItemData(1, 70000);
-        h.form.list(id)->userSelect(1);
+        row.provoke(h);
         CHECK(catcher.boxes == 1);
-        CHECK(catcher.number() == "6");
-        CHECK(catcher.module() == module);
+        CHECK(catcher.number() == row.number);
+        CHECK(catcher.module() == row.module);
+        CHECK(catcher.exitStatus == 1);
     }
 }
 
@@ -718,6 +788,82 @@ TEST_CASE("a name from the command line or a drop opens as if chosen, or is refu
     CHECK(opened);
     CHECK(h.form.CommonDialog1.FileName() == FormHarness::path(h.dir / "pilot.iff"));
     CHECK(h.fileLabel() == "pilot.iff");
+    CHECK(!catcher.reported());
+}
+
+TEST_CASE("a drop takes one file, not a folder; a missing name is taken and reported")
+{
+    ReportCatcher catcher;
+    FormHarness h;
+    const fs::path save = h.writeSave("pilot.iff", makeSave(600));
+    fs::create_directory(h.dir / "saves");
+    const auto file = FormHarness::path(save);
+    const auto missing = FormHarness::path(h.dir / "missing.iff");
+    struct Row
+    {
+        const char* what;
+        std::vector<pilotedit::files::Path> names;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"one file", {file}, true},
+        {"a missing file", {missing}, true},
+        {"a folder", {FormHarness::path(h.dir / "saves")}, false},
+        {"two files", {file, file}, false},
+        {"no local file", {pilotedit::files::Path()}, false},
+        {"nothing", {}, false},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.what);
+        const auto taken = pilotedit::form::droppedSave(row.names);
+        CHECK(taken.has_value() == row.taken);
+        if (taken)
+            CHECK(*taken == row.names.front());
+    }
+
+    // Opened as a named file, under the drop's own module name; the file
+    // label carries the full path for a tooltip and a screen reader.
+    CHECK(!h.form.Form_OLEDragDrop(missing));
+    CHECK(catcher.module() == "Form_OLEDragDrop");
+    CHECK(catcher.number() == "53");
+    CHECK(h.form.lblFile.FullPath().empty());
+    CHECK(h.form.Form_OLEDragDrop(file));
+    CHECK(h.fileLabel() == "pilot.iff");
+    CHECK(h.form.lblFile.FullPath() == file);
+}
+
+TEST_CASE("a window reaches the controls and buttons by their ids")
+{
+    ReportCatcher catcher;
+    FormHarness h;
+    // Each control with state has one accessor, and tells the window its id.
+    const auto& withState = pilotedit::form::PilotForm::controlsWithState();
+    for (const pilotedit::form::ControlLayout& row : pilotedit::form::layoutTable()) {
+        CAPTURE(row.name);
+        const int found = (h.form.list(row.id) != nullptr) + (h.form.option(row.id) != nullptr)
+            + (h.form.label(row.id) != nullptr) + (h.form.textBox(row.id) != nullptr);
+        const bool hasState = std::find(withState.begin(), withState.end(), row.id) != withState.end();
+        CHECK(found == (hasState ? 1 : 0));
+    }
+    h.shown.clear();
+    h.form.list(ControlId::cboRank)->userSelect(2);
+    h.form.option(ControlId::opFemale)->userSelect();
+    h.form.textBox(ControlId::txtKills)->userEdit("12");
+    h.form.label(ControlId::lblMax)->SetVisible(true);
+    for (const ControlId id : {ControlId::cboRank, ControlId::opFemale, ControlId::txtKills,
+                               ControlId::lblMax, ControlId::lblFile})
+        CHECK(std::find(h.shown.begin(), h.shown.end(), id) != h.shown.end());
+
+    // The buttons' Click handlers; other controls have none.
+    h.form.click(ControlId::cmdOpen);
+    CHECK(h.requests.size() == 1);
+    h.form.click(ControlId::cmdSave); // no file yet: nothing
+    h.form.click(ControlId::cboRank);
+    h.form.click(ControlId::Label1);
+    CHECK(h.closes == 0);
+    h.form.click(ControlId::cmdOK);
+    CHECK(h.closes == 1);
+    CHECK(h.requests.size() == 1);
     CHECK(!catcher.reported());
 }
 

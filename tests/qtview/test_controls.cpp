@@ -25,7 +25,7 @@ namespace form = pilotedit::form;
 
 namespace {
 
-const QString kFilter = QString::fromLatin1(form::kOpenFilter);
+const std::vector<form::FileFilter> kFilter = form::filterParts(form::kOpenFilter);
 
 // A list control of Alpha, Bravo, Charlie, Delta shown by a ComboList, as
 // the window wires them: every change of the control is shown at once.
@@ -391,7 +391,7 @@ void TestQtControls::openFilters()
 {
     QCOMPARE(qtNameFilters(kFilter),
              QStringList({"All Files (*.*) (*)", "Starlancer Savegames (*.iff) (*.[iI][fF][fF])"}));
-    QCOMPARE(qtNameFilters(QStringLiteral("Pictures|*.bmp;*.GIF")),
+    QCOMPARE(qtNameFilters(form::filterParts("Pictures|*.bmp;*.GIF")),
              QStringList({"Pictures (*.[bB][mM][pP] *.[gG][iI][fF])"}));
 }
 

@@ -80,6 +80,7 @@ TEST_CASE("a file without a complete record is refused")
         int markerOffset;
         std::string says;
         int markerPosAfter;
+        int staleMarkerOffset = -1; // a "|" an earlier, longer file left in the image
     };
     const Case cases[] = {
         {"no marker", 800, -1, "no pilot record", 77},
@@ -89,10 +90,14 @@ TEST_CASE("a file without a complete record is refused")
          "cut short: the file ends 1 byte before", kFixtureMarkerOffset + 1},
         // The pilot model would need slot 2000, which no file can fill.
         {"marker slot 1665", 1999, 1664, "cut short", 1665},
+        // The search ends with the file.
+        {"marker beyond the file", 300, -1, "no pilot record", 77, 500},
     };
     for (const Case& c : cases) {
         INFO(c.name);
         SaveImage image;
+        if (c.staleMarkerOffset >= 0)
+            image.load(makeSave(800, c.staleMarkerOffset));
         image.load(makeSave(static_cast<std::size_t>(c.size), c.markerOffset));
         std::int16_t markerPos = 77; // from an earlier file
         PilotValues values;

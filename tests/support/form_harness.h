@@ -8,6 +8,7 @@
 
 #include <doctest/doctest.h>
 
+#include "errors/runtime_error.h"
 #include "files/path.h"
 #include "form/pilot_form.h"
 #include "save_fixture.h"
@@ -15,7 +16,8 @@
 
 // A window for the form with no toolkit: the open dialog answers from a
 // queue (nothing means Cancel), and every control the form asks to show
-// and every close is recorded.
+// and every close is recorded. The dialog and the close can be made to
+// fail with a run-time error.
 class FormHarness : public pilotedit::form::FormHost
 {
 public:
@@ -29,6 +31,8 @@ public:
     chooseFileToOpen(const pilotedit::form::OpenRequest& request) override
     {
         requests.push_back(request);
+        if (dialogError != 0)
+            pilotedit::raiseError(dialogError);
         std::optional<pilotedit::files::Path> answer;
         if (!answers.empty()) {
             answer = answers.front();
@@ -37,7 +41,12 @@ public:
         return answer;
     }
     void showControl(pilotedit::form::ControlId id) override { shown.push_back(id); }
-    void closeWindow() override { ++closes; }
+    void closeWindow() override
+    {
+        if (closeError != 0)
+            pilotedit::raiseError(closeError);
+        ++closes;
+    }
 
     static pilotedit::files::Path path(const std::filesystem::path& p)
     {
@@ -84,5 +93,7 @@ public:
     std::vector<pilotedit::form::OpenRequest> requests;
     std::vector<pilotedit::form::ControlId> shown;
     int closes = 0;
+    int dialogError = 0; // raised by the open dialog instead of an answer; 0: none
+    int closeError = 0;  // raised by the close; 0: none
     pilotedit::form::PilotForm form;
 };

@@ -6,17 +6,24 @@ faces, fields and captions, the banner's art and the notice drawn over it.
 The window shows a save with 25000 kills (so "(Max. is 25000)" is up) and
 the female pilot model.
 
-    check_screen.py SHOT.ppm X Y WIDTH HEIGHT DPI LAYOUT.txt BANNER.bmp OUT.png
+    check_screen.py SHOT.ppm X Y WIDTH HEIGHT DPI LAYOUT.txt BANNER.bmp OUT.png [TRACE]
 
 SHOT is the whole screen (ImageMagick's import, binary PPM), X Y WIDTH
 HEIGHT the window's place on it, LAYOUT the table as layout_dump prints
 it. Writes the window alone to OUT.png, prints every fault and exits 1
-when there is one.
+when there is one. TRACE, Wine's "+win" trace of the program, gives the
+labels' windows as the program made them (in a face other than the one
+the table was laid out for, a label may grow to show its caption whole):
+the captions are checked against those.
 """
 
+import os
+import re
 import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from png_file import write_png  # noqa: E402
 
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
@@ -60,19 +67,6 @@ def read_bmp(path):
     return width, height, rows
 
 
-def write_png(path, rows):
-    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
-
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body
-                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def px(twips, dpi):
     """Twips to pixels, rounded to nearest, halves up (as the table says)."""
     return (twips * dpi + 720) // 1440
@@ -88,8 +82,27 @@ class Box:
                 and self.top < other.bottom and other.top < self.bottom)
 
 
+# A child window as Wine's "+win" channel traces its making: its place in
+# the parent's client area and its control id.
+CREATED = re.compile(r"WIN_CreateWindowEx .* (-?\d+),(-?\d+) (\d+)x(\d+) parent=\S+ menu=([0-9A-Fa-f]+)")
+FIRST_CONTROL_ID = 1000  # the window's id of the table's first control
+
+
+def made_boxes(trace):
+    """Control index -> Box of each control window the trace shows made."""
+    boxes = {}
+    with open(trace, errors="replace") as f:
+        for line in f:
+            m = CREATED.search(line)
+            if m:
+                left, top, w, h, menu = m.groups()
+                boxes[int(menu, 16) - FIRST_CONTROL_ID] = Box(int(left), int(top), int(w), int(h))
+    return boxes
+
+
 def main():
     (shot, x, y, width, height, dpi, layout, banner, out) = sys.argv[1:10]
+    trace = sys.argv[10] if len(sys.argv) > 10 else None
     x, y, width, height, dpi = int(x), int(y), int(width), int(height), int(dpi)
     screen_width, _screen_height, pixels = read_ppm(shot)
 
@@ -107,10 +120,16 @@ def main():
         head = f.readline().split()
         client_w, client_h, frame_t = int(head[1]), int(head[2]), int(head[4])
         controls = {}
-        for line in f:
+        made = made_boxes(trace) if trace else {}
+        for index, line in enumerate(f):
             name, kind, left, top, w, h, stack, visible = line.split()
-            controls[name] = (kind, Box(px(int(left), dpi), px(int(top), dpi),
-                                        px(int(w), dpi), px(int(h), dpi)), int(stack), visible == "1")
+            box = Box(px(int(left), dpi), px(int(top), dpi), px(int(w), dpi), px(int(h), dpi))
+            if kind == "Label" and trace:
+                if index not in made:
+                    faults.append("%s: not in the trace" % name)
+                    continue
+                box = made[index]
+            controls[name] = (kind, box, int(stack), visible == "1")
     art_w, art_h, art = read_bmp(banner)
     scale = dpi / 96
     kind, image, stack, visible = controls["Image1"]
@@ -192,10 +211,15 @@ def main():
     box = inside("txtKills")
     expect("txtKills field", at(box.right - px(150, dpi), box.top + box.height // 2), WHITE)
 
+    def shows(pixel, colour):
+        # A face other than the table's is drawn smoothed: on the black its
+        # letters are partly in shades, any of which is the caption.
+        return pixel == colour if not trace else pixel != BLACK
+
     def count(box, colour, rows=None):
         top, bottom = rows if rows else (box.top, box.bottom)
         return sum(1 for cy in range(top, bottom) for cx in range(box.left, box.right)
-                   if at(cx, cy) == colour)
+                   if shows(at(cx, cy), colour))
 
     # Captions in their colours on black.
     labels = ("Label1", "Label2", "Label3", "Label10", "lblFile", "Label4", "Label6", "Label7")

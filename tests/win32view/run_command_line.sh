@@ -10,10 +10,12 @@ set -f
 
 EXE=$1
 VERSION=$2
-RUN=$(cd "$(dirname "$0")/../.." && pwd)/scripts/wine-run.sh
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+RUN=$ROOT/scripts/wine-run.sh
+. "$ROOT/tests/support/x_session.sh"
+require_tools wine
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit 77; }
 
 failures=0
 # ARGUMENTS | STATUS | STREAM | A LINE THE STREAM MUST HOLD
@@ -45,3 +47,6 @@ done <<EOF
 --help --bogus|2|stderr|Try 'pilotedit --help'.
 a.iff b.iff|2|stderr|pilotedit: only one FILE can be opened
 a.iff b.iff|2|stderr|Try 'pilotedit --help'.
+EOF
+[ "$failures" = 0 ] || exit 1
+echo "PASS: the command line answers as the Linux program's does"

@@ -16,6 +16,14 @@
 #   keys       typing in a list (finished by Return), an option taken with
 #              an arrow key, the kills box typed over, Save File: only
 #              those bytes change.
+#   plain-font as "window", in a prefix without Tahoma (Wine then draws
+#              the dialog font in the wider DejaVu Sans): every caption
+#              whole, checked against the labels as the program made them
+#              (Wine's +win trace); Alt+F4 ends it with 0.
+#   close-typing  a list's item name typed but not settled, then Alt+F4:
+#              status 0, and the typing is not settled as the window goes
+#              (Wine's message trace shows no text set after WM_CLOSE, as
+#              the list's handler would set the file label's).
 #   errors     refused saves: a missing file, a save another program holds
 #              open, a save named x.bkp (its backup would be itself on a
 #              case-insensitive disk). Each gives the box "Error" over the
@@ -24,7 +32,7 @@
 #
 #   run_gui.sh CASE BUILD_DIR PILOTEDIT.exe HOLD_FILE.exe LAYOUT_DUMP.exe SCREENS_DIR
 #
-# Exits 77 (skipped) when Wine, Xvfb, openbox or xdotool is missing.
+# Exits 77 (skipped) when Wine, the X server, openbox or xdotool is missing.
 set -uo pipefail
 
 CASE=$1
@@ -39,15 +47,13 @@ WORK=$(mktemp -d)
 fail() {
     echo "FAIL ($CASE): $*"
     local log
-    for log in stderr openbox.log xvfb.log; do
-        [ -s "$WORK/$log" ] && sed "s/^/  $log: /" "$WORK/$log"
+    [ -s "$WORK/stderr" ] && sed "s/^/  stderr: /" "$WORK/stderr"
+    for log in wm xvfb; do
+        x_log "$log" | sed "s/^/  $log.log: /"
     done
-    if [ -n "${PILOTEDIT_E2E_FAILURE_SHOT:-}" ]; then
-        import -window root "$PILOTEDIT_E2E_FAILURE_SHOT" 2>/dev/null
-    fi
+    failure_shot
     exit 1
 }
-. "$HERE/../e2e/wait_for.sh"
 . "$HERE/../e2e/save_fixture.sh"
 . "$HERE/wine_desktop.sh"
 trap wine_desktop_down EXIT
@@ -61,6 +67,8 @@ changed_offsets() { # ORIGINAL FILE
     { cmp -l "$1" "$2" || true; } | awk '{ printf "%d ", $1 - 1 }'
 }
 
+# Without Tahoma in the prefix for the plain-font case.
+[ "$CASE" = plain-font ] && wine_prefix_dialog_font() { :; }
 wine_desktop_up "$BUILD"
 
 main_window() {
@@ -73,40 +81,49 @@ main_window() {
 # No title bar: the black background left of the captions moves the
 # window by exactly the mouse's distance.
 drag_by_background() {
-    local X0 Y0 X1 Y1 step
-    read -r X0 Y0 _ _ <<<"$(geometry "$MAIN")"
-    xdotool mousemove --sync $((X0 + 6)) $((Y0 + 150))
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.2
-    for step in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove --sync $((X0 + 6 + step * 97 / 10)) $((Y0 + 150 + step * 61 / 10))
-        sleep 0.05
-    done
-    sleep 0.2
-    xdotool mouseup 1
-    sleep 0.5
-    read -r X1 Y1 _ _ <<<"$(geometry "$MAIN")"
-    [ "$((X1 - X0)),$((Y1 - Y0))" = "97,61" ] ||
-        fail "dragging the background moved the window from $X0,$Y0 to $X1,$Y1, not by 97,61"
+    local moved
+    moved=$(drag_window "$MAIN" 6 150 97 61)
+    [ "$moved" = 97,61 ] || fail "dragging the background moved the window by $moved, not by 97,61"
 }
 
-case_window() {
+# The layout table and a save for the screen checks: 25000 kills show
+# "(Max. is 25000)"; the female pilot.
+screen_check_setup() {
     command -v import >/dev/null || fail "a screenshot needs ImageMagick's import"
     command -v python3 >/dev/null || fail "the screen checks need python3"
     mkdir -p "$SCREENS"
     wine "$LAYOUT" </dev/null >"$WORK/layout.txt" 2>/dev/null || fail "layout_dump did not run"
-    # 25000 kills show "(Max. is 25000)"; the female pilot.
     make_save "$WORK/PILOT.IFF"
     put_byte "$WORK/PILOT.IFF" 145 168
     put_byte "$WORK/PILOT.IFF" 146 97
     put_byte "$WORK/PILOT.IFF" 435 1
+}
+
+# check_screen DPI NAME [TRACE]: the window at X Y W H against the table,
+# kept as SCREENS/NAME-DPI.png. A busy machine may not have painted it all
+# yet: three looks.
+check_screen() {
+    local dpi=$1 name=$2 look
+    shift 2
+    for look in 1 2 3; do
+        import -window root -depth 8 "$WORK/shot.ppm" || fail "no screenshot"
+        python3 "$HERE/check_screen.py" "$WORK/shot.ppm" "$X" "$Y" "$W" "$H" "$dpi" \
+            "$WORK/layout.txt" "$HERE/../../resources/banner.bmp" "$SCREENS/$name-$dpi.png" "$@" \
+            >"$WORK/faults" && return 0
+        [ "$look" = 3 ] && fail "the window at $dpi dpi (see $SCREENS/$name-$dpi.png):
+$(cat "$WORK/faults")"
+        sleep 1
+    done
+}
+
+case_window() {
+    screen_check_setup
     local screen_w screen_h
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
     local dpi X Y W H
     for dpi in 96 144; do
         set_dpi "$dpi"
-        start_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+        wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
         main_window
         read -r X Y W H <<<"$(geometry "$MAIN")"
         # The work area is the whole screen here: openbox has no panel.
@@ -122,17 +139,7 @@ case_window() {
         for size in $((32 * dpi / 96)) $((16 * dpi / 96)); do
             grep -qF "Icon ($size x $size)" <<<"$icons" || fail "no ${size}px icon at $dpi dpi: $icons"
         done
-        # A busy machine may not have painted it all yet: three looks.
-        local look
-        for look in 1 2 3; do
-            import -window root -depth 8 "$WORK/shot.ppm" || fail "no screenshot"
-            python3 "$HERE/check_screen.py" "$WORK/shot.ppm" "$X" "$Y" "$W" "$H" "$dpi" \
-                "$WORK/layout.txt" "$HERE/../../resources/banner.bmp" "$SCREENS/window-$dpi.png" \
-                >"$WORK/faults" && break
-            [ "$look" = 3 ] && fail "the window at $dpi dpi (see $SCREENS/window-$dpi.png):
-$(cat "$WORK/faults")"
-            sleep 1
-        done
+        check_screen "$dpi" window
         # "Open File" has the focus: two Tabs reach OK. Alt+F4 the second time.
         if [ "$dpi" = 96 ]; then
             drag_by_background
@@ -140,16 +147,15 @@ $(cat "$WORK/faults")"
         else
             key alt+F4
         fi
-        local status
-        status=$(exit_status)
-        [ "$status" = 0 ] || fail "exit status $status after closing the window at $dpi dpi"
+        wait_exit
+        [ "$STATUS" = 0 ] || fail "exit status $STATUS after closing the window at $dpi dpi"
     done
 }
 
 case_open_save() {
     make_save "$WORK/PILOT.IFF"
     cp "$WORK/PILOT.IFF" "$WORK/original"
-    start_program "$EXE"
+    wine_program "$EXE"
     main_window
     not_shown() { ! shown "$1"; }
     # A cancel is silent: no box, the window goes on.
@@ -183,15 +189,14 @@ case_open_save() {
         fail "changed offsets: $(changed_offsets "$WORK/original" "$WORK/PILOT.IFF"), expected 137"
     [ "$(byte_at "$WORK/PILOT.IFF" 137)" = 4 ] || fail "rank byte $(byte_at "$WORK/PILOT.IFF" 137), expected 4"
     key Tab space # OK
-    local status
-    status=$(exit_status)
-    [ "$status" = 0 ] || fail "exit status $status after OK"
+    wait_exit
+    [ "$STATUS" = 0 ] || fail "exit status $STATUS after OK"
 }
 
 case_keys() {
     make_save "$WORK/PILOT.IFF"
     cp "$WORK/PILOT.IFF" "$WORK/original"
-    start_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+    wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
     main_window
     # To the difficulty list. "easy" and Return choose Easy at once: the
     # "x" typed next is no item and gives way to Easy when the focus
@@ -224,6 +229,45 @@ case_keys() {
     done
 }
 
+case_plain_font() {
+    [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf" ] || fail "Tahoma is in the prefix"
+    screen_check_setup
+    local dpi X Y W H
+    for dpi in 96 144; do
+        set_dpi "$dpi"
+        WINEDEBUG=-all,+win wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+        main_window
+        read -r X Y W H <<<"$(geometry "$MAIN")"
+        check_screen "$dpi" plain-font "$WORK/stderr"
+        key alt+F4
+        wait_exit
+        [ "$STATUS" = 0 ] || fail "exit status $STATUS after Alt+F4 at $dpi dpi"
+    done
+}
+
+case_close_typing() {
+    make_save "$WORK/PILOT.IFF"
+    WINEDEBUG=-all,+message wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+    main_window
+    # To the difficulty list (Medium): "easy" names an item, which the end
+    # of the typing would choose.
+    key Tab Tab Tab Tab Tab Tab Tab
+    xdotool type --delay 60 easy
+    sleep 0.3
+    key alt+F4
+    wait_exit
+    [ "$STATUS" = 0 ] || fail "exit status $STATUS after Alt+F4"
+    grep -q 'WM_CLOSE sent' "$WORK/stderr" || fail "no WM_CLOSE in the message trace"
+    local late
+    late=$(sed -n '/WM_CLOSE sent/,$p' "$WORK/stderr" | grep -m3 'WM_SETTEXT sent from self')
+    [ -z "$late" ] || fail "the form ran a handler while the window went:
+$late"
+    # The typing reached the list (four CBN_EDITCHANGE, code 5), so the
+    # case shows what it claims.
+    [ "$(grep -c 'WM_COMMAND sent from self wp=0005' "$WORK/stderr")" -ge 4 ] ||
+        fail "the typing did not reach the list"
+}
+
 # error_box NUMBER MODULE: the box is up over the window and active, with
 # the report, which standard error also has; Return ends with status 1.
 error_box() {
@@ -238,9 +282,8 @@ error_box() {
     xdotool windowactivate --sync "$box" >/dev/null 2>&1
     sleep 0.3
     key Return
-    local status
-    status=$(exit_status)
-    [ "$status" = 1 ] || fail "exit status $status after the error box, expected 1"
+    wait_exit
+    [ "$STATUS" = 1 ] || fail "exit status $STATUS after the error box, expected 1"
     local report
     report=$(grep -v -e '^trace:' -e '^wine: ' "$WORK/stderr" | tr -d '\r')
     grep -qx "Error Number: $number" <<<"$report" || fail "no error $number on standard error"
@@ -258,21 +301,21 @@ case_errors() {
     while read -r name number module; do
         case $name in
         missing)
-            WINEDEBUG=-all,+msgbox start_program "$EXE" "$(windows_path "$WORK/missing.iff")"
+            WINEDEBUG=-all,+msgbox wine_program "$EXE" "$(windows_path "$WORK/missing.iff")"
             error_box "$number" "$module"
             ;;
         held)
             wine "$HOLD" "$(windows_path "$WORK/PILOT.IFF")" </dev/null >"$WORK/hold.out" 2>/dev/null &
             local holder=$!
             wait_for "the save to be held" grep -q held "$WORK/hold.out"
-            WINEDEBUG=-all,+msgbox start_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+            WINEDEBUG=-all,+msgbox wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
             error_box "$number" "$module"
             kill "$holder" 2>/dev/null
             wait "$holder" 2>/dev/null
             ;;
         bkp)
             cp "$WORK/original" "$WORK/x.bkp"
-            WINEDEBUG=-all,+msgbox start_program "$EXE" "$(windows_path "$WORK/x.bkp")"
+            WINEDEBUG=-all,+msgbox wine_program "$EXE" "$(windows_path "$WORK/x.bkp")"
             main_window
             key Tab space # Save File
             error_box "$number" "$module"
@@ -291,6 +334,8 @@ case $CASE in
 window) case_window ;;
 open-save) case_open_save ;;
 keys) case_keys ;;
+close-typing) case_close_typing ;;
+plain-font) case_plain_font ;;
 errors) case_errors ;;
 *)
     echo "unknown case: $CASE"

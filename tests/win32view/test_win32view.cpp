@@ -8,6 +8,7 @@
 #include <string>
 
 #include "win32view/geometry.h"
+#include "win32view/list_update.h"
 #include "win32view/locale_symbols.h"
 #include "win32view/open_dialog.h"
 #include "win32view/wide_text.h"
@@ -50,16 +51,12 @@ TEST_CASE("the frame's three rings stay one 96-dpi pixel each, in whole pixels")
         CAPTURE(c.dpi);
         for (int ring = 0; ring < 4; ++ring)
             CHECK(ringEdge(ring, c.dpi) == c.edges[ring]);
-        CHECK(frameWidth(c.dpi) == c.edges[3]);
+        CHECK(form::frameWidth(c.dpi) == c.edges[3]);
     }
 }
 
 TEST_CASE("the window and the banner scale with the dpi")
 {
-    CHECK(clientWidth(96) == 327);
-    CHECK(clientHeight(96) == 295);
-    CHECK(clientWidth(144) == 491);
-    CHECK(clientHeight(144) == 443);
     CHECK(tableBox(ControlId::Image1, 144) == PixelBox{38, 9, 419, 99});
     CHECK_FALSE(usesLargeArt(143));
     CHECK(usesLargeArt(144));
@@ -91,6 +88,47 @@ TEST_CASE("a control behind another gives way where the one in front covers its 
     }
 }
 
+TEST_CASE("a caption that would be cut off grows into its room, never under a control beside it")
+{
+    for (const int dpi : {96, 144}) {
+        CAPTURE(dpi);
+        const int margin = form::twipsToPixels(45, dpi);
+        auto own = [&](ControlId id) { return shownBox(id, dpi).width; };
+        // The room ends at the field beside a caption, or at the client
+        // area's right side; the access list already covers the end of its
+        // caption's box.
+        CHECK(captionRoom(ControlId::Label4, dpi, kArtWidth, kArtHeight)
+              == tableBox(ControlId::txtKills, dpi).left - tableBox(ControlId::Label4, dpi).left);
+        CHECK(captionRoom(ControlId::Label3, dpi, kArtWidth, kArtHeight) == own(ControlId::Label3));
+        CHECK(captionRoom(ControlId::Label8, dpi, kArtWidth, kArtHeight)
+              == form::clientWidth(dpi) - tableBox(ControlId::Label8, dpi).left);
+
+        std::array<int, form::kControlCount> captions{};
+        auto at = [](ControlId id) { return static_cast<std::size_t>(id); };
+        // Captions that fit keep their boxes, whatever the room.
+        captions[at(ControlId::Label1)] = own(ControlId::Label1) - margin;
+        captions[at(ControlId::Label3)] = own(ControlId::Label3) - margin;
+        auto widths = fittedLabelWidths(captions, dpi, kArtWidth, kArtHeight);
+        REQUIRE(widths);
+        CHECK((*widths)[at(ControlId::Label1)] == own(ControlId::Label1));
+        CHECK((*widths)[at(ControlId::Label3)] == own(ControlId::Label3));
+        CHECK((*widths)[at(ControlId::txtKills)] == 0); // no label
+
+        // One pixel too wide: the label grows by what the text needs.
+        captions[at(ControlId::Label4)] = own(ControlId::Label4) - margin + 1;
+        widths = fittedLabelWidths(captions, dpi, kArtWidth, kArtHeight);
+        REQUIRE(widths);
+        CHECK((*widths)[at(ControlId::Label4)] == own(ControlId::Label4) + 1);
+
+        // Wider than its room, or a caption with no room to grow: no fit.
+        captions[at(ControlId::Label4)] = captionRoom(ControlId::Label4, dpi, kArtWidth, kArtHeight);
+        CHECK_FALSE(fittedLabelWidths(captions, dpi, kArtWidth, kArtHeight));
+        captions[at(ControlId::Label4)] = 0;
+        captions[at(ControlId::Label3)] = own(ControlId::Label3) - margin + 1;
+        CHECK_FALSE(fittedLabelWidths(captions, dpi, kArtWidth, kArtHeight));
+    }
+}
+
 TEST_CASE("the creation order is the tab order with each caption just before its field")
 {
     const auto order = creationOrder();
@@ -118,9 +156,42 @@ TEST_CASE("the creation order is the tab order with each caption just before its
 
 TEST_CASE("the open dialog's filter is the form's with NULs, ended by two")
 {
-    const std::wstring filter = dialogFilter("All Files (*.*)|*.*|Starlancer Savegames (*.iff)|*.iff");
+    const std::wstring filter = dialogFilter(form::filterParts(form::kOpenFilter));
     CHECK(filter == withNuls(L"All Files (*.*)\0*.*\0Starlancer Savegames (*.iff)\0*.iff\0\0"));
-    CHECK(dialogFilter("Sauvegardes (*.iff)|*.iff") == withNuls(L"Sauvegardes (*.iff)\0*.iff\0\0"));
+    CHECK(dialogFilter(form::filterParts("Sauvegardes (*.iff)|*.iff"))
+          == withNuls(L"Sauvegardes (*.iff)\0*.iff\0\0"));
+    CHECK(dialogFilter(form::filterParts("Pictures|*.bmp; *.gif"))
+          == withNuls(L"Pictures\0*.bmp;*.gif\0\0"));
+    CHECK(dialogFilter({}) == withNuls(L"\0\0"));
+}
+
+TEST_CASE("a list's items are added where the form only added at the end, else shown afresh")
+{
+    using Items = std::vector<form::ListControl::Item>;
+    using Texts = std::vector<std::string>;
+    struct Row
+    {
+        const char* what;
+        Texts shown;
+        Items items;
+        bool clear;
+        std::size_t firstAdded;
+    };
+    const Row rows[] = {
+        {"nothing shown yet", {}, {{"A", 1}, {"B", 2}}, false, 0},
+        {"one added at the end", {"A"}, {{"A", 1}, {"B", 2}}, false, 1},
+        {"the same items", {"A", "B"}, {{"A", 1}, {"B", 2}}, false, 2},
+        {"an item changed", {"A", "B"}, {{"A", 1}, {"C", 2}}, true, 0},
+        {"an item added before", {"B"}, {{"A", 1}, {"B", 2}}, true, 0},
+        {"emptied", {"A"}, {}, true, 0},
+        {"letter case differs", {"a"}, {{"A", 1}}, true, 0},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.what);
+        const ListUpdate update = listUpdate(row.shown, row.items);
+        CHECK(update.clear == row.clear);
+        CHECK(update.firstAdded == row.firstAdded);
+    }
 }
 
 TEST_CASE("text crosses between UTF-8 and UTF-16 unchanged")

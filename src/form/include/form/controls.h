@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "files/path.h"
+
 namespace pilotedit::form {
 
 // The window's controls as data, with the rules the handlers rely on. A
@@ -63,7 +65,8 @@ public:
     // The text field: the selected item's text, or what the player is typing.
     const std::string& Text() const { return m_text; }
     const std::vector<Item>& items() const { return m_items; }
-    // Goes up whenever the items change, so a window rebuilds them only then.
+    // Goes up whenever the items change, so a window rebuilds them only
+    // then. Never 0: a window that keeps 0 has shown no items yet.
     unsigned itemsVersion() const { return m_itemsVersion; }
 
     // The player chose an item (mouse, arrow keys, wheel): as SetListIndex.
@@ -85,7 +88,7 @@ private:
     std::string m_text;
     int m_listIndex = -1;
     int m_newIndex = -1;
-    unsigned m_itemsVersion = 0;
+    unsigned m_itemsVersion = 1;
     bool m_typed = false;
     Handler m_click;
 };
@@ -140,11 +143,17 @@ public:
 
     const std::string& Caption() const { return m_caption; }
     void SetCaption(const std::string& caption);
+    // A caption that names a file, with the file's full path, which a
+    // window offers as the label's tooltip and to a screen reader.
+    void SetCaption(const std::string& caption, const files::Path& fullPath);
+    // Empty when the caption names no file.
+    const files::Path& FullPath() const { return m_fullPath; }
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible);
 
 private:
     std::string m_caption;
+    files::Path m_fullPath;
     bool m_visible = true;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <vector>
 
 #include "files/path.h"
 #include "form/layout.h"
@@ -11,7 +11,7 @@ namespace pilotedit::form {
 // What the open dialog is asked to show.
 struct OpenRequest
 {
-    std::string filter; // descriptions and patterns in pairs, separated by "|"
+    std::vector<FileFilter> filters; // the choices, in order
     int filterIndex = 1; // 1-based: the filter selected when it opens
     files::Path startFolder; // empty: the system's choice
 };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "files/path.h"
 #include "form/controls.h"
@@ -48,6 +51,12 @@ private:
     std::string m_fileTitle;
 };
 
+// The save in the names dropped on the window: one file, not a folder
+// (a name that is missing is taken, and reported when it is opened).
+// Several names, a folder or an empty name (something that is no local
+// file) refuse the drop: nothing, then.
+std::optional<files::Path> droppedSave(const std::vector<files::Path>& names);
+
 // The editor's one window, frmMain, without a toolkit: it owns all state
 // (the save image, the slot of the record marker, the six pilot values,
 // the current file and what the file label says) and every handler, each
@@ -68,6 +77,8 @@ public:
     void cmdOpen_Click();
     void cmdSave_Click();
     void cmdOK_Click();
+    // The Click handler of a push button by its id; nothing for another control.
+    void click(ControlId id);
 
     // Opens a save exactly as choosing it in the open dialog does: it
     // becomes the current file, is read into the image and shown. True
@@ -77,6 +88,8 @@ public:
     // a drop (module "Form_OLEDragDrop"): a name that is no file is
     // reported before anything is read.
     bool openNamedFile(const files::Path& fileName, const char* module);
+    // A file dropped on the window (see droppedSave), opened as a named file.
+    bool Form_OLEDragDrop(const files::Path& fileName);
 
     // The controls with state (the others are fixed: see the layout table).
     ListControl cboMission;
@@ -90,7 +103,14 @@ public:
     LabelControl lblMax;
     OpenDialog CommonDialog1;
 
+    // The controls with state by id; null for an id of another kind.
     ListControl* list(ControlId id);
+    OptionControl* option(ControlId id);
+    LabelControl* label(ControlId id);
+    TextControl* textBox(ControlId id);
+    // Every control with state: the window shows each when told to
+    // (FormHost::showControl).
+    static const std::array<ControlId, 9>& controlsWithState();
     const SaveImage& saveImage() const { return m_image; }
     std::int16_t markerPos() const { return MarkerPos; }
     const PilotValues& pilotValues() const { return m_values; }
@@ -111,6 +131,7 @@ private:
     void listClick(ListControl& list, std::int16_t& value, int distance, const char* module);
     void optionClick(std::int16_t model, const char* module);
     void setFileCaption(FileCaption caption);
+    Control* controlWithState(ControlId id);
 
     FormHost& m_host;
     NumberSymbols m_symbols;

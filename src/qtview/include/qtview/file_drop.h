@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
+
+#include <optional>
+
+#include "files/path.h"
 
 class QMimeData;
 
@@ -20,14 +23,14 @@ public:
     // Watches the window and every control of it that takes drops itself.
     explicit FileDrop(MainWindow* window);
 
-    // The one local file (not a folder) a drag carries, or "".
-    static QString droppedFile(const QMimeData* data);
+    // The save a drag carries (form::droppedSave), or nothing.
+    static std::optional<files::Path> droppedSave(const QMimeData* data);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_OLEDragDrop(const QString& fileName);
+    void Form_OLEDragDrop(const files::Path& fileName);
 
     MainWindow* m_window;
 };

@@ -13,6 +13,8 @@
 
 namespace pilotedit::qtview {
 
+class FormWidget;
+
 // The editor's window on a Linux desktop: Qt widgets built from the layout
 // table over the toolkit-free form, which owns all state and runs every
 // handler. This class adds what only a desktop has: the frame, the drag by
@@ -63,6 +65,8 @@ private:
 
     QWidget* m_client = nullptr;
     std::array<QWidget*, form::kControlCount> m_widgets{};
+    // The widgets over the form's controls with state; null for the others.
+    std::array<FormWidget*, form::kControlCount> m_formWidgets{};
 };
 
 } // namespace pilotedit::qtview

@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "form/layout.h"
 
 class QFileDialog;
 class QWidget;
@@ -24,12 +27,12 @@ struct OpenRequest
 // the user cancelled. Tests install their own in place of Qt's dialog.
 using FileChooser = std::function<std::optional<QString>(const OpenRequest&)>;
 
-// A "description|pattern|..." filter in Qt's form. Patterns follow the
+// The open dialog's filters in Qt's form. Patterns follow the
 // Windows rules the filter was written for: "*.*" matches every file, and
 // letters match either case, so "*.iff" also shows PILOT.IFF. Qt shows
 // only the description (see configureFileDialog), so the player sees the
 // filter text as written.
-QStringList qtNameFilters(const QString& filter);
+QStringList qtNameFilters(const std::vector<form::FileFilter>& filters);
 
 // Sets up Qt's own file dialog for a request.
 void configureFileDialog(QFileDialog& dialog, const OpenRequest& request);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QLocale>
 #include <QString>
 
 #include <string>
 
 #include "files/path.h"
+#include "form/layout.h"
 #include "form/number_grammar.h"
 
 namespace pilotedit::qtview {
@@ -14,6 +16,12 @@ namespace pilotedit::qtview {
 inline QString qtText(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// A colour of the layout table.
+inline QColor qtColour(const form::Colour& colour)
+{
+    return {colour.red, colour.green, colour.blue};
 }
 
 // A name from Qt (a dialog, a drop, the command line) in the system's own

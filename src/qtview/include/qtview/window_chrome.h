@@ -4,6 +4,8 @@
 #include <QPointF>
 #include <QRect>
 
+#include "form/layout.h"
+
 class QFont;
 class QPainter;
 class QWidget;
@@ -19,11 +21,12 @@ void applyDesktopLook();
 QFont dialogFont();
 QPalette classicPalette();
 
-// Width of the fixed dialog frame drawn around the client area.
-constexpr int kDialogFrameWidth = 3;
+// Width of the fixed dialog frame drawn around the client area: one pixel
+// for each of the layout table's rings.
+constexpr int kDialogFrameWidth = static_cast<int>(form::kFrameRings.size());
 
-// Draws the raised three-pixel dialog frame just inside `outer`. Each ring
-// is one pixel wide at any scale, rounded to whole device pixels.
+// Draws the table's raised dialog frame just inside `outer`. Each ring is
+// one pixel wide at any scale, rounded to whole device pixels.
 void paintDialogFrame(QPainter& painter, const QRect& outer);
 
 // Asks the desktop to leave the window out of the task bar and the pager

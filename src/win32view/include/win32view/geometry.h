@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "form/layout.h"
@@ -26,10 +27,6 @@ struct PixelBox
 // A length drawn for 96 dpi, at another dpi (rounded to nearest).
 int scaledPixels(int pixelsAt96, int dpi);
 
-// The client area; the frame goes around it.
-int clientWidth(int dpi);
-int clientHeight(int dpi);
-int frameWidth(int dpi);
 // Where ring `ring` of the frame (or of a button's edge) starts, counted
 // from the outside: ring 0 starts at 0. Each ring is one pixel at 96 dpi
 // and rounded to whole pixels, so at 1.5 the three rings take 2, 1 and 2.
@@ -60,5 +57,19 @@ PixelBox windowBox(form::ControlId id, int dpi, int bannerWidthAt96, int bannerH
 // banner, which the window draws, leaves these out.
 std::vector<PixelBox> coveredParts(form::ControlId id, int dpi, int bannerWidthAt96,
                                    int bannerHeightAt96);
+
+// The room a label's caption has: from the label's left side to the
+// nearest control on its right that shares some of its rows, or to the
+// client area's right side.
+int captionRoom(form::ControlId id, int dpi, int bannerWidthAt96, int bannerHeightAt96);
+
+// How wide the labels must be to show captions of the given widths whole
+// (in pixels, by control; 0 for a control that has no caption to fit),
+// with a margin of 45 twips after the text. A label keeps its window's
+// width where its caption fits, else grows into its room (never under a
+// control beside it). Nothing when a caption does not fit its room.
+std::optional<std::array<int, form::kControlCount>>
+fittedLabelWidths(const std::array<int, form::kControlCount>& captionWidths, int dpi,
+                  int bannerWidthAt96, int bannerHeightAt96);
 
 } // namespace pilotedit::win32view

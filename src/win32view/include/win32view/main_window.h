@@ -13,6 +13,7 @@
 #include "form/pilot_form.h"
 #include "win32view/accessibility.h"
 #include "win32view/geometry.h"
+#include "win32view/owned_handle.h"
 #include "win32view/system_library.h"
 
 namespace pilotedit::win32view {
@@ -59,6 +60,12 @@ private:
     // Font, boxes, shapes and art at a new dpi.
     void layOut();
     void placeList(form::ControlId id, const PixelBox& box);
+    // The dialog font at the dpi, and the labels' widths in it: a size at
+    // which every caption shows whole.
+    void chooseFont();
+    // A control's window in the client area: its box less what controls
+    // in front take (windowBox), a label as wide as its caption needs.
+    PixelBox box(form::ControlId id) const;
     void paintFrame();
     void paintClient(HDC dc);
     void paintBanner(HDC dc, const RECT& area);
@@ -70,8 +77,9 @@ private:
     void showList(form::ControlId id);
     void showKills();
     void showOptions();
-    void showFileLabel();
-    void showMaxLabel();
+    void showLabel(form::ControlId id);
+    // The focus back where it was, or on the first control.
+    void restoreFocus();
     // A transparent control shows what is behind it: that is drawn again.
     void redrawBehind(HWND control);
 
@@ -79,7 +87,6 @@ private:
     // The control a window is, or is part of (a list's text field and
     // drop-down list).
     std::optional<form::ControlId> controlOf(HWND window) const;
-    form::OptionControl& option(form::ControlId id);
     RECT boxInClient(form::ControlId id) const;
     HBRUSH brush(COLORREF colour);
     HBITMAP art() const;
@@ -89,16 +96,21 @@ private:
     HWND m_window = nullptr;
     std::array<HWND, form::kControlCount> m_controls{};
     int m_dpi = 96;
-    HFONT m_font = nullptr;
-    HBITMAP m_banner = nullptr;
-    HBITMAP m_largeBanner = nullptr;
+    OwnedFont m_font;
+    // The labels' widths in the font (0: the table's).
+    std::array<int, form::kControlCount> m_labelWidths{};
+    OwnedBitmap m_banner;
+    OwnedBitmap m_largeBanner;
     SIZE m_bannerSize{}; // at 96 dpi
     // The classes' icons, at the dpi the window was made at.
-    std::array<HICON, 2> m_classIcons{};
+    std::array<OwnedIcon, 2> m_classIcons;
     // The icons sent to the windows since, at another dpi.
-    HICON m_bigIcon = nullptr;
-    HICON m_smallIcon = nullptr;
-    std::vector<std::pair<COLORREF, HBRUSH>> m_brushes;
+    std::array<OwnedIcon, 2> m_icons;
+    std::vector<std::pair<COLORREF, OwnedBrush>> m_brushes;
+    // Set once the window starts to close: what its controls report while
+    // they go (a list's text field losing the focus) is no gesture, and
+    // must not reach the form.
+    bool m_closing = false;
     // Above zero while the window writes the form's state into a control,
     // whose notifications then are not the player's.
     int m_writing = 0;
@@ -106,8 +118,8 @@ private:
     // reports a click, which is not the player's choice.
     bool m_tabbing = false;
     HWND m_lastFocus = nullptr;
+    // The items version each list shows (ListControl::itemsVersion); 0: none yet.
     std::array<unsigned, form::kControlCount> m_itemsShown{};
-    std::array<bool, form::kControlCount> m_anyItemsShown{};
     // The texts each list shows: items the form adds at the end are added
     // alone, not the whole list again.
     std::array<std::vector<std::string>, form::kControlCount> m_shownTexts;
