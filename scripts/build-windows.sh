@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds the Windows program with
-# mingw-w64 (Release, one static pilotedit.exe) and writes
-# build-windows/pilotedit-<version>-windows-x86_64.zip with the program,
-# a read-me for Windows players and the licence.
+# mingw-w64 (Release: the static pilotedit.exe and its console companion
+# pilotedit.com) and writes build-windows/pilotedit-<version>-windows-x86_64.zip
+# with the two programs, a read-me for Windows players and the licence.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
@@ -12,7 +12,7 @@ ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"
 BUILD=$ROOT/build-windows
 configure_tree "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DPILOTEDIT_BUILD_TESTS=OFF
-cmake --build "$BUILD" -j2 --target pilotedit
+cmake --build "$BUILD" -j2 --target pilotedit pilotedit_console
 
 version=$(sed -n 's/^project(pilotedit VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 name=pilotedit-$version
@@ -22,7 +22,7 @@ mkdir -p "$stage"
 # What the zip holds, beside each other in one folder: the programs as
 # built, and text files with Windows line ends, so that any editor shows
 # them right (file in the source tree, then its name in the zip).
-PROGRAMS=(src/winapp/pilotedit.exe)
+PROGRAMS=(src/winapp/pilotedit.exe src/winapp/pilotedit.com)
 TEXTS=(data/windows/README.txt README.txt
        LICENSE LICENSE.txt)
 for program in "${PROGRAMS[@]}"; do

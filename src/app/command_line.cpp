@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "cli/run.h"
 
 #include "qtview/main_window.h"
 #include "qtview/qt_conversions.h"
@@ -31,30 +35,69 @@ void configure(QCommandLineParser& parser)
 }
 
 // Options that QGuiApplication and QApplication take out of the arguments
-// themselves.
-bool isQtOption(const QString& name)
+// themselves, and whether a value follows.
+const std::vector<cli::ToolkitOption>& qtOptions()
 {
-    static const QStringList names = {
-        QStringLiteral("platform"),     QStringLiteral("platformpluginpath"),
-        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
-        QStringLiteral("qwindowgeometry"), QStringLiteral("geometry"),
-        QStringLiteral("qwindowtitle"),  QStringLiteral("title"),
-        QStringLiteral("qwindowicon"),   QStringLiteral("icon"),
-        QStringLiteral("reverse"),       QStringLiteral("session"),
-        QStringLiteral("display"),       QStringLiteral("name"),
-        QStringLiteral("style"),         QStringLiteral("stylesheet"),
-        QStringLiteral("widgetcount"),   QStringLiteral("nograb"),
-        QStringLiteral("dograb"),        QStringLiteral("sync"),
-        QStringLiteral("qmljsdebugger"), QStringLiteral("testability"),
+    static const std::vector<cli::ToolkitOption> options = {
+        {"platform", true},      {"platformpluginpath", true}, {"platformtheme", true},
+        {"plugin", true},        {"qwindowgeometry", true},    {"geometry", true},
+        {"qwindowtitle", true},  {"title", true},              {"qwindowicon", true},
+        {"icon", true},          {"reverse", false},           {"session", true},
+        {"display", true},       {"name", true},               {"style", true},
+        {"stylesheet", true},    {"widgetcount", false},       {"nograb", false},
+        {"dograb", false},       {"sync", false},              {"qmljsdebugger", true},
+        {"testability", false},
     };
-    return names.contains(name);
+    return options;
 }
 
 [[noreturn]] void refuse(const QString& message)
 {
     std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(QCoreApplication::applicationName()),
                  qPrintable(message), qPrintable(QCoreApplication::applicationName()));
-    std::exit(1);
+    std::exit(2);
+}
+
+class StandardStreams : public cli::Console
+{
+public:
+    void out(std::string_view text) override { write(stdout, text); }
+    void err(std::string_view text) override { write(stderr, text); }
+
+private:
+    static void write(std::FILE* stream, std::string_view text)
+    {
+        std::fwrite(text.data(), 1, text.size(), stream);
+        std::fflush(stream);
+    }
+};
+
+std::optional<std::string> environmentVariable(const char* name)
+{
+    if (const char* value = std::getenv(name))
+        return std::string(value);
+    return std::nullopt;
+}
+
+// What Qt says while it connects to the display, held back: shown as it
+// comes once the connection stands, or folded into one line if it fails.
+QtMessageHandler g_previousHandler = nullptr;
+QStringList g_heldMessages;
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        g_heldMessages << message;
+        return;
+    }
+    const QString cause = g_heldMessages.isEmpty() ? message : g_heldMessages.first();
+    std::fprintf(stderr,
+                 "pilotedit: the window needs a desktop, and none could be opened (%s); --show, "
+                 "--set and --restore work without one\n",
+                 qPrintable(cause.simplified()));
+    std::fflush(stderr);
+    (void)context;
+    std::_Exit(1);
 }
 
 void refuseExtraFiles(const QCommandLineParser& parser)
@@ -72,35 +115,26 @@ void describeApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pilotedit.pilotedit"));
 }
 
-void answerWithoutDisplay(int argc, char* argv[])
+std::optional<int> answerWithoutWindow(int argc, char* argv[])
 {
-    // The usual start, with no arguments, asks for nothing.
-    if (argc <= 1)
-        return;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    StandardStreams streams;
+    return cli::answerWithoutWindow(cli::argumentsOf(argc, argv), streams, qtOptions(),
+                                    environmentVariable);
+}
 
-    QCommandLineParser parser;
-    configure(parser);
-    if (parser.parse(arguments)) {
-        const bool asksForText = parser.isSet(QStringLiteral("help"))
-            || parser.isSet(QStringLiteral("help-all")) || parser.isSet(QStringLiteral("version"));
-        if (!asksForText && parser.positionalArguments().size() <= 1)
-            return;
-    } else {
-        // An unknown option may be one of Qt's, which only the application
-        // object understands (and whose value then looks like a FILE here).
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty() && std::all_of(unknown.begin(), unknown.end(), isQtOption))
-            return;
-    }
+void holdDesktopStartMessages()
+{
+    g_heldMessages.clear();
+    g_previousHandler = qInstallMessageHandler(holdStartMessage);
+}
 
-    // Prints help, the version or the complaint, and ends the process.
-    QCoreApplication application(argc, argv);
-    parser.process(application);
-    refuseExtraFiles(parser);
-    std::exit(0);
+void releaseDesktopStartMessages()
+{
+    qInstallMessageHandler(g_previousHandler);
+    const QStringList held = g_heldMessages;
+    g_heldMessages.clear();
+    for (const QString& message : held)
+        qWarning().noquote() << message;
 }
 
 QString fileArgument(const QStringList& arguments)

@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -19,9 +20,10 @@
 
 int main(int argc, char* argv[])
 {
+    // Every mode but the window's answers here, before Qt is touched.
+    if (const std::optional<int> status = pilotedit::app::answerWithoutWindow(argc, argv))
+        return *status;
     pilotedit::app::describeApplication();
-    // --help and --version answer before any display is opened.
-    pilotedit::app::answerWithoutDisplay(argc, argv);
 
 #if defined(__GLIBC__)
     // A second thread would get a malloc arena of its own, whose pages
@@ -37,7 +39,9 @@ int main(int argc, char* argv[])
     } catch (const std::system_error&) {
         // No thread to be had: Qt reads the configuration itself.
     }
+    pilotedit::app::holdDesktopStartMessages();
     QApplication app(argc, argv);
+    pilotedit::app::releaseDesktopStartMessages();
     if (fontConfiguration.joinable())
         fontConfiguration.join();
     // The style keeps a picture of each control it draws, for repaints this

@@ -19,6 +19,7 @@ std::string standardDescription(int number)
     case ErrorNumber::InternalError: return "Internal error";
     case ErrorNumber::FileNotFound: return "File not found";
     case ErrorNumber::DeviceIoError: return "Device I/O error";
+    case ErrorNumber::FileAlreadyExists: return "File already exists";
     case ErrorNumber::DiskFull: return "Disk full";
     case ErrorNumber::PermissionDenied: return "Permission denied";
     case ErrorNumber::PathFileAccessError: return "Path/File access error";

@@ -50,9 +50,8 @@ Path backupFileName(const Path& save)
     return save.leftCharacters(count - 3) + "BKP";
 }
 
-void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes)
+void refuseBackupThatIsTheSave(const Path& save, const Path& backup)
 {
-    const Path backup = backupFileName(save);
     // Copying the save over itself and then overlaying it would leave no
     // backup of the old pilot at all.
     if (sameNameIgnoringCase(backup, save)) {
@@ -68,6 +67,12 @@ void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& byte
                        + " is the same file as " + save.displayText()
                        + ". Rename the save (for example to .iff) and open it again");
     }
+}
+
+void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes)
+{
+    const Path backup = backupFileName(save);
+    refuseBackupThatIsTheSave(save, backup);
     copyFileReplacing(save, backup);
     overlayFileStart(save, bytes);
 }

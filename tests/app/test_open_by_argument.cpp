@@ -327,13 +327,18 @@ void TestOpenByArgument::answersWithoutDisplay_data()
     QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
     QTest::newRow("-v") << QStringList{"-v"} << 0 << version << "";
     QTest::newRow("--version with a file") << QStringList{"--version", "x.iff"} << 0 << version << "";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "[options] [FILE]" << "";
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << "FILE " << "";
-    QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << "--qmljsdebugger" << "";
-    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 1 << ""
-                                    << "Unknown option 'frobnicate'";
-    QTest::newRow("two files") << QStringList{"a.iff", "b.iff"} << 1 << ""
-                               << "only one FILE can be opened";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "pilotedit --show [--json] FILE" << "";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "--restore FILE" << "";
+    // Nothing of Qt's own.
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << "--set NAME=VALUE" << "";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
+                                    << "Unknown option 'frobnicate'.\nTry 'pilotedit --help'.\n";
+    QTest::newRow("two files") << QStringList{"a.iff", "b.iff"} << 2 << ""
+                               << "only one FILE can be opened\nTry 'pilotedit --help'.\n";
+    QTest::newRow("window without a desktop") << QStringList{"a.iff"} << 1 << ""
+                               << "pilotedit: the window needs a desktop";
+    QTest::newRow("no argument, no desktop") << QStringList{} << 1 << ""
+                               << "--show, --set and --restore work without one\n";
 }
 
 void TestOpenByArgument::answersWithoutDisplay()
@@ -364,6 +369,11 @@ void TestOpenByArgument::answersWithoutDisplay()
         QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
     if (status == 0)
         QCOMPARE(stdErr, QString());
+    else
+        QCOMPARE(stdOut, QString());
+    QVERIFY2(!stdOut.contains(QLatin1String("qmljsdebugger")), qPrintable(stdOut));
+    // One line, or the line and the pointer to --help: never Qt's own words.
+    QVERIFY2(stdErr.count(QLatin1Char('\n')) <= 2, qPrintable(stdErr));
 }
 
 void TestOpenByArgument::programReportsAMissingFile()

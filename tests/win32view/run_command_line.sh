@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program's command line with no window: --version and --help
 # on standard output with status 0, and the refusals on standard error
-# with status 1, as the Linux program answers.
+# with status 2, as the Linux program answers.
 #
 #   run_command_line.sh PILOTEDIT.exe VERSION
 set -uo pipefail
@@ -41,11 +41,12 @@ done <<EOF
 --version|0|stdout|pilotedit $VERSION
 -version|0|stdout|pilotedit $VERSION
 -v|0|stdout|pilotedit $VERSION
---help|0|stdout|  FILE            The save to open at start, as if chosen with Open File.
--?|0|stdout|  -v, --version   Displays version information.
---help --bogus|1|stderr|pilotedit: Unknown option 'bogus'.
-a.iff b.iff|1|stderr|pilotedit: only one FILE can be opened
-a.iff b.iff|1|stderr|Try 'pilotedit --help'.
+--help|0|stdout|       pilotedit --show [--json] FILE
+-?|0|stdout|  -v, --version     Print the version and exit.
+--help --bogus|2|stderr|pilotedit: Unknown option 'bogus'.
+--help --bogus|2|stderr|Try 'pilotedit --help'.
+a.iff b.iff|2|stderr|pilotedit: only one FILE can be opened
+a.iff b.iff|2|stderr|Try 'pilotedit --help'.
 EOF
 [ "$failures" = 0 ] || exit 1
 echo "PASS: the command line answers as the Linux program's does"

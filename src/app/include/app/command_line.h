@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace pilotedit {
 
 namespace qtview {
@@ -16,16 +18,21 @@ namespace app {
 // object is made.
 void describeApplication();
 
-// Answers --help and --version, and turns down a command line that names
-// an unknown option or more than one file, all without a display: prints
-// the answer and ends the process (status 0, or 1 for a refusal). Returns
-// only when the window is to start. Qt's own options (-platform, -style and
-// the like) are left to the application object.
-void answerWithoutDisplay(int argc, char* argv[]);
+// Answers every mode but the window's (--help, --version, --show, --set,
+// --restore and the usage errors) before Qt is touched, and turns the
+// window down with one line where there is no desktop. Returns the exit
+// status, or nothing when the window is to start.
+std::optional<int> answerWithoutWindow(int argc, char* argv[]);
+
+// Around the application object's construction: what Qt says while it
+// connects to the display is held back; a display that cannot be opened
+// ends the program with one line and status 1 instead of Qt's abort.
+void holdDesktopStartMessages();
+void releaseDesktopStartMessages();
 
 // The FILE the running application's arguments name ("" for none), after
 // the application object has taken out Qt's own options. Ends the process
-// like answerWithoutDisplay on anything else.
+// with a usage error (2) on anything else.
 QString fileArgument(const QStringList& arguments);
 
 // Opens the save named on the command line exactly as if it had been

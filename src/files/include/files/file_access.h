@@ -58,6 +58,14 @@ enum class WriteStep {
     SaveFlush,
     SaveCommit,
     SaveSyncFolder,
+    // Putting the backup back (files/restore.h): the swap in one step, or
+    // the save aside to its temporary name, the backup in, the save out
+    // to the backup's name; then the folder's sync.
+    RestoreExchange,
+    RestoreSaveAside,
+    RestoreBackupIn,
+    RestoreSaveOut,
+    RestoreSyncFolder,
 };
 
 // Called before each step; an error with a non-zero number makes the step

@@ -23,6 +23,10 @@ Path backupFileName(const Path& save);
 // case-insensitive disk) or reach one file on disk.
 void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes);
 
+// The refusal above on its own (321), for anything else that writes the
+// backup's name: a restore swaps the two.
+void refuseBackupThatIsTheSave(const Path& save, const Path& backup);
+
 // Replaces the on-disk identity test used by writeSaveWithBackup, for
 // tests; an empty function restores sameFileOnDisk.
 using SameFileTest = std::function<bool(const Path&, const Path&)>;

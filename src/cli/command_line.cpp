@@ -1,0 +1,437 @@
+#include "cli/command_line.h"
+
+#include <array>
+
+#include "savedata/code_tables.h"
+#include "text/ascii.h"
+
+namespace pilotedit::cli {
+namespace {
+
+constexpr int kMostKills = 25000;
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    return text::equalIgnoringAsciiCase(a, b);
+}
+
+bool allDigits(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// The value of plain digits, or -1 beyond `most` (no overflow however long).
+long digitsValue(std::string_view digits, long most)
+{
+    long value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > most)
+            return -1;
+    }
+    return value;
+}
+
+template <std::size_t N>
+int rowOf(const std::array<CodeEntry, N>& table, std::string_view text)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (equalIgnoringCase(table[i].text, text))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+template <std::size_t N>
+std::string rowList(const std::array<CodeEntry, N>& table)
+{
+    std::string list;
+    for (const CodeEntry& entry : table)
+        list += (list.empty() ? "" : ", ") + std::string(entry.text);
+    return list;
+}
+
+std::string quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+std::string namesList()
+{
+    return "mission, rank, access, kills, difficulty, model";
+}
+
+std::optional<Field> fieldNamed(std::string_view name)
+{
+    for (Field field : kFields) {
+        if (name == fieldName(field))
+            return field;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> listRow(Field field, std::string_view value)
+{
+    int row = -1;
+    switch (field) {
+    case Field::Mission:
+        row = rowOf(kMissionTable, value);
+        // By its number, as the row's text begins: 5, 05, 12.
+        if (row < 0 && allDigits(value)) {
+            const long number = digitsValue(value, static_cast<long>(kMissionTable.size()));
+            if (number >= 1)
+                row = static_cast<int>(number - 1);
+        }
+        break;
+    case Field::Rank: row = rowOf(kRankTable, value); break;
+    case Field::Access: row = rowOf(kAccessTable, value); break;
+    case Field::Difficulty: row = rowOf(kDifficultyTable, value); break;
+    default: break;
+    }
+    if (row < 0)
+        return std::nullopt;
+    return row;
+}
+
+std::string acceptedValues(Field field)
+{
+    switch (field) {
+    case Field::Mission:
+        return "a mission number from 1 to 24 or a mission as --show prints it, such as '05: "
+               "Defend Cargo Carriers'";
+    case Field::Rank: return "one of " + rowList(kRankTable);
+    case Field::Access: return "one of " + rowList(kAccessTable);
+    case Field::Difficulty: return "one of " + rowList(kDifficultyTable);
+    case Field::Kills: return "a whole number from 0 to 25000 in plain digits";
+    case Field::Model: return "male or female";
+    }
+    return {};
+}
+
+// Options by name, as typed after the dashes.
+enum class Option { Help, Version, Show, Json, Set, Restore, Unknown };
+
+Option optionNamed(std::string_view name)
+{
+    if (name == "help" || name == "h" || name == "?" || name == "help-all")
+        return Option::Help;
+    if (name == "version" || name == "v")
+        return Option::Version;
+    if (name == "show")
+        return Option::Show;
+    if (name == "json")
+        return Option::Json;
+    if (name == "set")
+        return Option::Set;
+    if (name == "restore")
+        return Option::Restore;
+    return Option::Unknown;
+}
+
+const ToolkitOption* toolkitOptionNamed(const std::vector<ToolkitOption>& options,
+                                        std::string_view name)
+{
+    for (const ToolkitOption& option : options) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
+Command usage(std::string line, bool suggestHelp)
+{
+    Command command;
+    command.mode = Mode::Usage;
+    command.usage = std::move(line);
+    command.suggestHelp = suggestHelp;
+    return command;
+}
+
+} // namespace
+
+const char* fieldName(Field field)
+{
+    switch (field) {
+    case Field::Mission: return "mission";
+    case Field::Rank: return "rank";
+    case Field::Access: return "access";
+    case Field::Kills: return "kills";
+    case Field::Difficulty: return "difficulty";
+    case Field::Model: return "model";
+    }
+    return "";
+}
+
+std::optional<Setting> parseSetting(std::string_view nameValue, std::string& refusal)
+{
+    const std::size_t equals = nameValue.find('=');
+    if (equals == std::string_view::npos) {
+        refusal = "--set " + quoted(nameValue) + " has no value: give NAME=VALUE, where NAME is one of "
+            + namesList();
+        return std::nullopt;
+    }
+    const std::string_view name = nameValue.substr(0, equals);
+    const std::string_view value = nameValue.substr(equals + 1);
+    const std::optional<Field> field = fieldNamed(name);
+    if (!field) {
+        refusal = "--set: unknown NAME " + quoted(name) + "; the names are " + namesList();
+        return std::nullopt;
+    }
+    const std::string given = "--set " + std::string(nameValue) + ": ";
+    Setting setting;
+    setting.field = *field;
+    switch (*field) {
+    case Field::Kills:
+        if (!allDigits(value)) {
+            refusal = given + "kills must be " + acceptedValues(*field);
+            return std::nullopt;
+        }
+        setting.value = static_cast<int>(digitsValue(value, kMostKills));
+        if (setting.value < 0) {
+            refusal = given + "more than 25000 kills; 25000 is the most the game keeps";
+            return std::nullopt;
+        }
+        return setting;
+    case Field::Model:
+        if (value.empty())
+            return setting;
+        if (equalIgnoringCase(value, "male") || equalIgnoringCase(value, "female")) {
+            setting.value = equalIgnoringCase(value, "male") ? 0 : 1;
+            return setting;
+        }
+        break;
+    default:
+        // An empty mission is what --show prints for a code no row carries.
+        if (value.empty() && *field == Field::Mission)
+            return setting;
+        if (const std::optional<int> row = listRow(*field, value)) {
+            setting.value = *row;
+            return setting;
+        }
+        break;
+    }
+    refusal = given + "no such " + fieldName(*field) + "; give " + acceptedValues(*field)
+        + " (in any letter case)";
+    return std::nullopt;
+}
+
+Command parseCommandLine(const std::vector<files::Path>& arguments,
+                         const std::vector<ToolkitOption>& toolkitOptions)
+{
+    Command command;
+    bool help = false;
+    bool version = false;
+    bool show = false;
+    bool set = false;
+    bool restore = false;
+    bool toolkit = false;
+    std::vector<std::string> unknown;
+    std::vector<files::Path> files;
+    std::vector<std::string> valueRefusals;
+    std::string missingValue;
+
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string text = arguments[i].displayText();
+        if (optionsEnded || text.size() < 2 || text[0] != '-') {
+            files.push_back(arguments[i]);
+            continue;
+        }
+        if (text == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = text.substr(text[1] == '-' ? 2 : 1);
+        std::optional<std::string> attached;
+        if (const std::size_t equals = name.find('='); equals != std::string::npos) {
+            attached = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        const Option option = optionNamed(name);
+        if (option == Option::Set) {
+            set = true;
+            std::string nameValue;
+            if (attached) {
+                nameValue = *attached;
+            } else if (i + 1 < arguments.size()) {
+                nameValue = arguments[++i].displayText();
+            } else {
+                missingValue = "--set needs NAME=VALUE, where NAME is one of " + namesList();
+                continue;
+            }
+            std::string refusal;
+            if (const std::optional<Setting> setting = parseSetting(nameValue, refusal))
+                command.settings.push_back(*setting);
+            else
+                valueRefusals.push_back(refusal);
+            continue;
+        }
+        if (option == Option::Unknown) {
+            if (const ToolkitOption* passed = toolkitOptionNamed(toolkitOptions, name)) {
+                toolkit = true;
+                if (passed->takesValue && !attached && i + 1 < arguments.size())
+                    attached = arguments[++i].displayText();
+                if (name == "platform" && attached)
+                    command.platform = *attached;
+                continue;
+            }
+            unknown.push_back(name);
+            continue;
+        }
+        if (attached) {
+            unknown.push_back(name + "=" + *attached);
+            continue;
+        }
+        switch (option) {
+        case Option::Help: help = true; break;
+        case Option::Version: version = true; break;
+        case Option::Show: show = true; break;
+        case Option::Json: command.json = true; break;
+        case Option::Restore: restore = true; break;
+        default: break;
+        }
+    }
+
+    if (unknown.size() == 1)
+        return usage("Unknown option '" + unknown.front() + "'.", true);
+    if (unknown.size() > 1) {
+        std::string line = "Unknown options: ";
+        for (std::size_t i = 0; i < unknown.size(); ++i)
+            line += (i > 0 ? ", " : "") + unknown[i];
+        return usage(line + ".", true);
+    }
+    if (version) {
+        command.mode = Mode::Version;
+        return command;
+    }
+    if (help) {
+        command.mode = Mode::Help;
+        return command;
+    }
+    if (!missingValue.empty())
+        return usage(missingValue, false);
+    if (!valueRefusals.empty())
+        return usage(valueRefusals.front(), false);
+
+    const int modes = int(show) + int(set) + int(restore);
+    if (modes > 1)
+        return usage("--show, --set and --restore cannot be combined: choose one", true);
+    if (command.json && !show)
+        return usage("--json goes with --show", true);
+    if (modes == 1 && toolkit)
+        return usage("the window's options cannot be combined with --show, --set or --restore",
+                     true);
+    const char* modeName = show ? "--show" : set ? "--set" : restore ? "--restore" : nullptr;
+    if (files.size() > 1) {
+        return usage(modeName ? std::string(modeName) + " takes one FILE" : "only one FILE can be opened",
+                     true);
+    }
+    if (modeName && files.empty())
+        return usage(std::string(modeName) + " needs a FILE", true);
+    if (!files.empty())
+        command.file = files.front();
+    command.mode = show ? Mode::Show : set ? Mode::Set : restore ? Mode::Restore : Mode::Window;
+    return command;
+}
+
+#ifdef _WIN32
+std::vector<files::Path> argumentsOf(int argc, wchar_t* const argv[])
+#else
+std::vector<files::Path> argumentsOf(int argc, char* const argv[])
+#endif
+{
+    std::vector<files::Path> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(files::Path::NativeString(argv[i]));
+    return arguments;
+}
+
+std::string versionText()
+{
+    return "pilotedit " PILOTEDIT_VERSION "\n";
+}
+
+std::string helpText()
+{
+    return "Usage: pilotedit [FILE]\n"
+           "       pilotedit --show [--json] FILE\n"
+           "       pilotedit --set NAME=VALUE [--set NAME=VALUE ...] FILE\n"
+           "       pilotedit --restore FILE\n"
+           "Change the pilot in a Starlancer save game.\n"
+           "\n"
+           "With FILE alone (or nothing), pilotedit opens its window; FILE is opened at\n"
+           "start, as if chosen with Open File. The other modes need no display.\n"
+           "\n"
+           "Options:\n"
+           "  --show            Print the six values as the window shows them.\n"
+           "  --json            With --show: print one JSON object instead.\n"
+           "  --set NAME=VALUE  Change a value and save, as Save File does: the save is\n"
+           "                    first copied to its backup. Repeat for more values.\n"
+           "  --restore         Put the backup back: FILE and its backup swap contents,\n"
+           "                    so a second --restore undoes the first.\n"
+           "  -h, --help        Print this help and exit.\n"
+           "  -v, --version     Print the version and exit.\n"
+           "\n"
+           "NAME and VALUE (list values in any letter case):\n"
+           "  mission     a number (5, 05, 12) or a mission as --show prints it\n"
+           "              (\"12: Recover Fuel Cells\")\n"
+           "  rank        2nd Lieutenant, 1st Lieutenant, Flight Lieutenant, Captain,\n"
+           "              Flight Captain, Lt. Commander, Commander, Flight Commander,\n"
+           "              SQDR. Commander\n"
+           "  access      Bronze, Silver, Gold, Platinum\n"
+           "  kills       0 to 25000, in plain digits\n"
+           "  difficulty  Easy, Medium, Hard\n"
+           "  model       Male, Female\n"
+           "\n"
+           "The backup of pilot.iff is pilot.BKP, beside it.\n"
+           "Exit status: 0 done; 1 an error report (the file is left as it was);\n"
+           "2 a usage error (nothing read or written).\n";
+}
+
+std::string missingDesktop(const Command& command, Environment environment)
+{
+    auto variable = [&](const char* name) {
+        const std::optional<std::string> value = environment(name);
+        return value ? *value : std::string();
+    };
+    const std::string platforms =
+        command.platform.empty() ? variable("QT_QPA_PLATFORM") : command.platform;
+    const bool display = !variable("DISPLAY").empty();
+    const bool wayland = !variable("WAYLAND_DISPLAY").empty();
+    // The platforms are tried in turn ("wayland;xcb"); one that needs no
+    // desktop (offscreen, vnc, eglfs, ...) or finds its own will do.
+    bool anyNamed = false;
+    std::size_t from = 0;
+    while (from <= platforms.size()) {
+        std::size_t end = platforms.find(';', from);
+        if (end == std::string::npos)
+            end = platforms.size();
+        std::string name = platforms.substr(from, end - from);
+        name = name.substr(0, name.find(':'));
+        from = end + 1;
+        if (name.empty())
+            continue;
+        anyNamed = true;
+        if (name == "xcb") {
+            if (display)
+                return {};
+        } else if (name.rfind("wayland", 0) == 0) {
+            if (wayland)
+                return {};
+        } else {
+            return {};
+        }
+    }
+    if (!anyNamed && (display || wayland))
+        return {};
+    return "the window needs a desktop, and there is none here (no DISPLAY or WAYLAND_DISPLAY); "
+           "--show, --set and --restore work without one";
+}
+
+} // namespace pilotedit::cli

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/command_line.h"
+
+namespace pilotedit::cli {
+
+// Where the answers go: standard output and standard error as the system
+// hands them over (a console on Windows wants UTF-16, a pipe the bytes).
+class Console
+{
+public:
+    virtual ~Console() = default;
+    virtual void out(std::string_view text) = 0;
+    virtual void err(std::string_view text) = 0;
+};
+
+// Answers a command that needs no window (every mode but Window) and
+// returns the exit status: 0 done, 1 the error report (printed on the
+// console's error stream, the file untouched), 2 a usage error (nothing
+// read or written). Never ends the process.
+int runWithoutWindow(const Command& command, Console& console);
+
+// The whole start of the program before any toolkit: reads argv, answers
+// every mode but the window's, and turns the window down where there is
+// no desktop (1, one line). Returns nothing when the window is to start.
+std::optional<int> answerWithoutWindow(const std::vector<files::Path>& arguments, Console& console,
+                                       const std::vector<ToolkitOption>& toolkitOptions,
+                                       const Environment& environment);
+
+// The values as --show prints them, given the form's state after the open.
+// Exposed so the window's tests can hold the two side by side.
+struct ShownValues
+{
+    std::string mission, rank, access, kills, difficulty, model;
+    int missionCode = 0, rankCode = 0, accessCode = 0, difficultyCode = 0;
+    files::Path file;
+};
+std::string showText(const ShownValues& values);
+std::string showJson(const ShownValues& values);
+
+// A JSON string literal: UTF-8 text escaped; for a file name, what is not
+// valid text is kept as escaped lone surrogates (bytes 0x80-0xFF as
+// \udc80-\udcff on POSIX, as Python's surrogateescape reads them; unpaired
+// UTF-16 units as they are on Windows), so no byte of the name is lost.
+std::string jsonText(std::string_view utf8);
+std::string jsonFileName(const files::Path& path);
+
+} // namespace pilotedit::cli

@@ -1,0 +1,331 @@
+#include "cli/run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "errors/error_trap.h"
+#include "errors/fatal_report.h"
+#include "errors/runtime_error.h"
+#include "files/file_access.h"
+#include "files/restore.h"
+#include "form/pilot_form.h"
+
+namespace pilotedit::cli {
+namespace {
+
+// Takes the fatal report for the life of one command: its text is kept for
+// the console instead of a box, and the process is not ended.
+class ReportCatch
+{
+public:
+    ReportCatch()
+    {
+        resetErrorReport();
+        ReportHooks hooks;
+        hooks.showBox = [this](const std::string& text) { m_text = text; };
+        hooks.endProgram = [](int) {};
+        hooks.writeToStderr = false;
+        setReportHooks(std::move(hooks));
+    }
+    ~ReportCatch()
+    {
+        setReportHooks({});
+        resetErrorReport();
+    }
+    ReportCatch(const ReportCatch&) = delete;
+    ReportCatch& operator=(const ReportCatch&) = delete;
+
+    bool reported() const { return !m_text.empty(); }
+    // Lets the next report through again, forgetting this one.
+    std::string take()
+    {
+        std::string text;
+        text.swap(m_text);
+        resetErrorReport();
+        return text;
+    }
+
+    // The report as the terminal shows it: its lines without CR.
+    int print(Console& console)
+    {
+        std::string text;
+        for (char c : take()) {
+            if (c != '\r')
+                text += c;
+        }
+        console.err(text + "\n");
+        return 1;
+    }
+
+private:
+    std::string m_text;
+};
+
+// The field after "<label>: " in a report's text.
+std::string reportField(const std::string& report, const std::string& label)
+{
+    const std::string key = label + ": ";
+    const std::size_t start = report.find(key);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t from = start + key.size();
+    return report.substr(from, report.find("\r\n", from) - from);
+}
+
+// The window as the command line plays it: the open dialog answers with
+// FILE, and nothing is shown.
+class TerminalHost : public form::FormHost
+{
+public:
+    explicit TerminalHost(files::Path file)
+        : m_file(std::move(file))
+    {
+    }
+    std::optional<files::Path> chooseFileToOpen(const form::OpenRequest&) override { return m_file; }
+    void showControl(form::ControlId) override {}
+    void closeWindow() override {}
+
+private:
+    files::Path m_file;
+};
+
+// The form with FILE opened through "Open File", as the player would.
+struct OpenedForm
+{
+    explicit OpenedForm(const files::Path& file)
+        : host(files::absolutePath(file))
+        , form(host, form::NumberSymbols{})
+    {
+        form.Form_Load();
+        form.cmdOpen_Click();
+    }
+    TerminalHost host;
+    form::PilotForm form;
+};
+
+std::string modelText(const form::PilotForm& form)
+{
+    if (form.opMale.Value())
+        return "Male";
+    if (form.opFemale.Value())
+        return "Female";
+    return {};
+}
+
+ShownValues shownValues(const form::PilotForm& form)
+{
+    ShownValues shown;
+    const PilotValues& values = form.pilotValues();
+    shown.mission = form.cboMission.Text();
+    shown.rank = form.cboRank.Text();
+    shown.access = form.cboAccess.Text();
+    shown.kills = form.txtKills.Text();
+    shown.difficulty = form.cboDifficulty.Text();
+    shown.model = modelText(form);
+    shown.missionCode = values.missionCode;
+    shown.rankCode = values.rankCode;
+    shown.accessCode = values.accessCode;
+    shown.difficultyCode = values.difficultyCode;
+    shown.file = form.CommonDialog1.FileName();
+    return shown;
+}
+
+int show(const Command& command, Console& console)
+{
+    ReportCatch report;
+    OpenedForm opened(*command.file);
+    if (report.reported())
+        return report.print(console);
+    const ShownValues values = shownValues(opened.form);
+    console.out(command.json ? showJson(values) : showText(values));
+    return 0;
+}
+
+// One setting, made with the gesture the player would make in the window.
+void apply(form::PilotForm& form, const Setting& setting)
+{
+    if (setting.value == Setting::kLeave)
+        return;
+    switch (setting.field) {
+    case Field::Mission: form.cboMission.userSelect(setting.value); break;
+    case Field::Rank: form.cboRank.userSelect(setting.value); break;
+    case Field::Access: form.cboAccess.userSelect(setting.value); break;
+    case Field::Difficulty: form.cboDifficulty.userSelect(setting.value); break;
+    case Field::Kills: form.txtKills.userEdit(std::to_string(setting.value)); break;
+    case Field::Model:
+        if (setting.value == 0)
+            form.opMale.userSelect();
+        else
+            form.opFemale.userSelect();
+        break;
+    }
+}
+
+int set(const Command& command, Console& console)
+{
+    ReportCatch report;
+    OpenedForm opened(*command.file);
+    if (report.reported())
+        return report.print(console);
+    for (const Setting& setting : command.settings) {
+        apply(opened.form, setting);
+        if (report.reported())
+            return report.print(console);
+    }
+    opened.form.cmdSave_Click();
+    if (report.reported())
+        return report.print(console);
+    return 0;
+}
+
+int restore(const Command& command, Console& console)
+{
+    ReportCatch report;
+    trapErrors("RestoreBackup", [&] {
+        const files::Path save = files::absolutePath(*command.file);
+        const files::Path backup = files::backupToRestore(save);
+        // The backup becomes the save: only one the window would open.
+        {
+            OpenedForm check(backup);
+            if (report.reported()) {
+                const std::string refusal = report.take();
+                raiseError(ErrorNumber::NotASaveFile,
+                           "The backup " + backup.displayText()
+                               + " is not a save pilotedit would open, so it was not put back ("
+                               + reportField(refusal, "Error Number") + ": "
+                               + reportField(refusal, "Description") + ")");
+            }
+        }
+        files::swapWithBackup(save);
+    });
+    if (report.reported())
+        return report.print(console);
+    return 0;
+}
+
+int usage(const Command& command, Console& console)
+{
+    std::string text = "pilotedit: " + command.usage + "\n";
+    if (command.suggestHelp)
+        text += "Try 'pilotedit --help'.\n";
+    console.err(text);
+    return 2;
+}
+
+void appendEscape(std::string& out, unsigned unit)
+{
+    static const char kHex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kHex[(unit >> shift) & 0xF];
+}
+
+// One ASCII character of JSON text: the escapes JSON requires, the rest
+// as is.
+void appendJsonCharacter(std::string& out, unsigned code)
+{
+    switch (code) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default: break;
+    }
+    if (code < 0x20 || code == 0x7F)
+        appendEscape(out, code);
+    else
+        out += static_cast<char>(code);
+}
+
+
+std::string codedValue(const std::string& text, int code)
+{
+    return "{\"text\": " + jsonText(text) + ", \"code\": " + std::to_string(code) + "}";
+}
+
+} // namespace
+
+std::string showText(const ShownValues& values)
+{
+    return "mission: " + values.mission + "\n" + "rank: " + values.rank + "\n" + "access: "
+        + values.access + "\n" + "kills: " + values.kills + "\n" + "difficulty: "
+        + values.difficulty + "\n" + "model: " + values.model + "\n";
+}
+
+std::string showJson(const ShownValues& values)
+{
+    return "{\"file\": " + jsonFileName(values.file) + ", \"mission\": "
+        + codedValue(values.mission, values.missionCode) + ", \"rank\": "
+        + codedValue(values.rank, values.rankCode) + ", \"access\": "
+        + codedValue(values.access, values.accessCode) + ", \"kills\": " + values.kills
+        + ", \"difficulty\": " + codedValue(values.difficulty, values.difficultyCode)
+        + ", \"model\": " + jsonText(values.model) + "}\n";
+}
+
+std::string jsonText(std::string_view utf8)
+{
+    return jsonFileName(files::Path::fromUtf8(utf8));
+}
+
+std::string jsonFileName(const files::Path& path)
+{
+    std::string out = "\"";
+    const auto& name = path.native();
+    // The name's characters as the files layer counts them: each valid
+    // UTF-8 sequence (UTF-16 on Windows), or one unit that is not part of
+    // one.
+    const std::size_t count = path.characterCount();
+    std::size_t from = 0;
+    for (std::size_t k = 1; k <= count; ++k) {
+        const std::size_t to = path.leftCharacters(k).native().size();
+#ifdef _WIN32
+        const unsigned unit = static_cast<unsigned>(name[from]) & 0xFFFFu;
+        const bool broken = to - from == 1 && unit >= 0xD800 && unit <= 0xDFFF;
+#else
+        const unsigned unit = static_cast<unsigned char>(name[from]);
+        const bool broken = to - from == 1 && unit >= 0x80;
+#endif
+        if (broken)
+            appendEscape(out, unit >= 0xD800 ? unit : 0xDC00u + unit);
+        else if (unit < 0x80)
+            appendJsonCharacter(out, unit);
+        else
+            out += files::Path(name.substr(from, to - from)).displayText();
+        from = to;
+    }
+    return out + "\"";
+}
+
+int runWithoutWindow(const Command& command, Console& console)
+{
+    switch (command.mode) {
+    case Mode::Help: console.out(helpText()); return 0;
+    case Mode::Version: console.out(versionText()); return 0;
+    case Mode::Show: return show(command, console);
+    case Mode::Set: return set(command, console);
+    case Mode::Restore: return restore(command, console);
+    case Mode::Usage: return usage(command, console);
+    case Mode::Window: break;
+    }
+    return 2;
+}
+
+std::optional<int> answerWithoutWindow(const std::vector<files::Path>& arguments, Console& console,
+                                       const std::vector<ToolkitOption>& toolkitOptions,
+                                       const Environment& environment)
+{
+    const Command command = parseCommandLine(arguments, toolkitOptions);
+    if (command.mode != Mode::Window)
+        return runWithoutWindow(command, console);
+    if (environment) {
+        const std::string missing = missingDesktop(command, environment);
+        if (!missing.empty()) {
+            console.err("pilotedit: " + missing + "\n");
+            return 1;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace pilotedit::cli

@@ -1,0 +1,27 @@
+#include <windows.h>
+
+#include "restore_system.h"
+
+namespace pilotedit::files {
+
+int exchangeNames(const Path&, const Path&)
+{
+    // Windows has no swap of two names in one step.
+    return kNoExchange;
+}
+
+int renameNoReplace(const Path& from, const Path& to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where `to` exists;
+    // written through, it is on disk when it returns.
+    return MoveFileExW(from.native().c_str(), to.native().c_str(), MOVEFILE_WRITE_THROUGH)
+        ? 0
+        : static_cast<int>(GetLastError());
+}
+
+int syncFolderOfFile(const Path&)
+{
+    return 0;
+}
+
+} // namespace pilotedit::files

@@ -1,0 +1,219 @@
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "doctest_bytes.h"
+#include "error_of.h"
+#include "files/file_access.h"
+#include "files/restore.h"
+#include "scratch_dir.h"
+
+using namespace pilotedit;
+using namespace pilotedit::files;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Path pathOf(const fs::path& p)
+{
+    return Path(p.native());
+}
+
+const Bytes kSave(300, 0x11);
+const Bytes kBackup(200, 0x22);
+
+// A save and its backup, each with its own content.
+struct Pair
+{
+    Pair(const std::string& name = "pilot.iff", const std::string& backupName = "pilot.BKP")
+        : save(dir / name)
+        , backup(dir / backupName)
+    {
+        REQUIRE(writeFileBytes(save, kSave));
+        REQUIRE(writeFileBytes(backup, kBackup));
+    }
+    ScratchDir dir;
+    fs::path save;
+    fs::path backup;
+    fs::path aside() const { return fs::path(restoreTemporaryName(pathOf(save)).native()); }
+};
+
+// Injects one failure, or a crash, at one step; records the steps seen.
+struct Faults
+{
+    explicit Faults(std::optional<WriteStep> at, bool crash = false)
+    {
+        setWriteFaultHook([=](WriteStep step) -> FileError {
+            seen.push_back(step);
+            if (at && step == *at) {
+                if (crash)
+                    throw Crash{};
+                return {ErrorNumber::DiskFull, "No space left on device"};
+            }
+            return {};
+        });
+    }
+    ~Faults() { setWriteFaultHook({}); }
+    struct Crash
+    {
+    };
+    static inline std::vector<WriteStep> seen;
+};
+
+constexpr SwapMethod kMethods[] = {SwapMethod::Exchange, SwapMethod::Renames};
+
+} // namespace
+
+TEST_CASE("the save and its backup swap, and a second swap undoes the first")
+{
+    for (const SwapMethod method : kMethods) {
+        CAPTURE(int(method));
+        Pair pair;
+        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save), method); }) == 0);
+        CHECK(fileBytes(pair.save) == kBackup);
+        CHECK(fileBytes(pair.backup) == kSave);
+        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save), method); }) == 0);
+        CHECK(fileBytes(pair.save) == kSave);
+        CHECK(fileBytes(pair.backup) == kBackup);
+        CHECK(folderEntries(pair.dir.path()) == std::vector<std::string>{"pilot.BKP", "pilot.iff"});
+    }
+}
+
+TEST_CASE("a swap is refused with both files as they were")
+{
+    SUBCASE("no backup")
+    {
+        Pair pair;
+        fs::remove(pair.backup);
+        std::string description;
+        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }, &description) == 53);
+        CHECK(description.find("no backup") != std::string::npos);
+        CHECK(fileBytes(pair.save) == kSave);
+    }
+    SUBCASE("no save")
+    {
+        Pair pair;
+        fs::remove(pair.save);
+        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }) == 53);
+        CHECK(fileBytes(pair.backup) == kBackup);
+    }
+    SUBCASE("the backup's name is the save itself")
+    {
+        Pair pair("pilot.bkp", "pilot.BKP");
+        std::string description;
+        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }, &description) == 321);
+        CHECK(description.find("would overwrite the save itself") != std::string::npos);
+    }
+    SUBCASE("a temporary name left by a swap that did not finish")
+    {
+        Pair pair;
+        const Bytes left(10, 0x33);
+        REQUIRE(writeFileBytes(pair.aside(), left));
+        std::string description;
+        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save), SwapMethod::Renames); }, &description)
+              == 58);
+        CHECK(description.find("pilot.iff.restoring") != std::string::npos);
+        CHECK(fileBytes(pair.aside()) == left);
+        CHECK(fileBytes(pair.save) == kSave);
+        CHECK(fileBytes(pair.backup) == kBackup);
+    }
+}
+
+TEST_CASE("a failure at any step of the swap leaves both files as they were")
+{
+    for (const SwapMethod method : kMethods) {
+        // The steps this method takes, as the hook sees them.
+        std::vector<WriteStep> steps;
+        {
+            Pair pair;
+            Faults none(std::nullopt);
+            Faults::seen.clear();
+            REQUIRE(errorOf([&] { swapWithBackup(pathOf(pair.save), method); }) == 0);
+            steps = Faults::seen;
+        }
+        REQUIRE(steps.size() >= 2);
+        for (const WriteStep step : steps) {
+            CAPTURE(int(method));
+            CAPTURE(int(step));
+            Pair pair;
+            Faults fault(step);
+            std::string description;
+            const int number = errorOf([&] { swapWithBackup(pathOf(pair.save), method); }, &description);
+            if (step == WriteStep::RestoreSyncFolder) {
+                // The swap is done; only its flush to disk failed.
+                CHECK(number == 61);
+                CHECK(fileBytes(pair.save) == kBackup);
+                CHECK(fileBytes(pair.backup) == kSave);
+            } else {
+                CHECK(number == 61);
+                CHECK(fileBytes(pair.save) == kSave);
+                CHECK(fileBytes(pair.backup) == kBackup);
+                CHECK(folderEntries(pair.dir.path())
+                      == std::vector<std::string>{"pilot.BKP", "pilot.iff"});
+            }
+        }
+    }
+}
+
+TEST_CASE("a crash at any step of the swap leaves both contents on disk")
+{
+    for (const WriteStep step : {WriteStep::RestoreSaveAside, WriteStep::RestoreBackupIn,
+                                 WriteStep::RestoreSaveOut, WriteStep::RestoreSyncFolder}) {
+        CAPTURE(int(step));
+        Pair pair;
+        {
+            Faults crash(step, true);
+            CHECK_THROWS_AS(swapWithBackup(pathOf(pair.save), SwapMethod::Renames), Faults::Crash);
+        }
+        // Each content under one of the three names.
+        std::vector<Bytes> found;
+        for (const fs::path& name : {pair.save, pair.backup, pair.aside()}) {
+            if (fs::exists(name))
+                found.push_back(fileBytes(name));
+        }
+        CHECK(std::count(found.begin(), found.end(), kSave) == 1);
+        CHECK(std::count(found.begin(), found.end(), kBackup) == 1);
+        // Left part-way, the next swap is refused rather than guess.
+        if (fs::exists(pair.aside()))
+            CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }) != 0);
+        CHECK(fileBytes(pair.save).size() + fileBytes(pair.backup).size()
+                  + (fs::exists(pair.aside()) ? fileBytes(pair.aside()).size() : 0)
+              == kSave.size() + kBackup.size());
+    }
+}
+
+// exFAT through FUSE has neither the one-step swap nor links: the swap
+// takes the three renames there (run by run_case_insensitive_disk.sh).
+TEST_CASE("on a case-insensitive disk the swap falls back to renames" * doctest::skip())
+{
+    const char* mounted = std::getenv("PILOTEDIT_CASE_INSENSITIVE_DIR");
+    REQUIRE_MESSAGE(mounted, "set PILOTEDIT_CASE_INSENSITIVE_DIR to a folder on such a disk");
+    const fs::path folder = fs::path(mounted) / "restore";
+    fs::create_directories(folder);
+    const fs::path save = folder / "pilot.iff";
+    const fs::path backup = folder / "pilot.BKP";
+    REQUIRE(writeFileBytes(save, kSave));
+    REQUIRE(writeFileBytes(backup, kBackup));
+    std::vector<WriteStep> steps;
+    setWriteFaultHook([&](WriteStep step) -> FileError {
+        steps.push_back(step);
+        return {};
+    });
+    CHECK(errorOf([&] { swapWithBackup(pathOf(save)); }) == 0);
+    setWriteFaultHook({});
+    CHECK(fileBytes(save) == kBackup);
+    CHECK(fileBytes(backup) == kSave);
+    CHECK(std::find(steps.begin(), steps.end(), WriteStep::RestoreSaveOut) != steps.end());
+    // A failure in the middle still puts everything back.
+    Faults fault(WriteStep::RestoreSaveOut);
+    CHECK(errorOf([&] { swapWithBackup(pathOf(save)); }) == 61);
+    CHECK(fileBytes(save) == kBackup);
+    CHECK(fileBytes(backup) == kSave);
+    CHECK(folderEntries(folder) == std::vector<std::string>{"pilot.BKP", "pilot.iff"});
+}
