@@ -29,18 +29,12 @@ const Bytes kSave(300, 0x11);
 const Bytes kBackup(200, 0x22);
 
 // A save and its backup, each with its own content.
-struct Pair
+struct Pair : SaveAndBackup
 {
     Pair(const std::string& name = "pilot.iff", const std::string& backupName = "pilot.BKP")
-        : save(dir / name)
-        , backup(dir / backupName)
+        : SaveAndBackup(kSave, kBackup, name, backupName)
     {
-        REQUIRE(writeFileBytes(save, kSave));
-        REQUIRE(writeFileBytes(backup, kBackup));
     }
-    ScratchDir dir;
-    fs::path save;
-    fs::path backup;
     fs::path aside() const { return fs::path(restoreTemporaryName(pathOf(save)).native()); }
 };
 

@@ -307,13 +307,12 @@ TEST_CASE("a save keeps the files' hidden and system marks, and refuses a read-o
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
-        ScratchDir dir;
-        const fs::path save = dir / "pilot.iff";
-        const fs::path backup = dir / "pilot.BKP";
         const Bytes original = makeSave(500, 0);
         const Bytes earlierBackup(40, 0x42);
-        REQUIRE(writeFileBytes(save, original));
-        REQUIRE(writeFileBytes(backup, earlierBackup));
+        const SaveAndBackup files(original, earlierBackup);
+        const ScratchDir& dir = files.dir;
+        const fs::path& save = files.save;
+        const fs::path& backup = files.backup;
         REQUIRE(::SetFileAttributesW((dir / c.marked).c_str(), c.attributes));
         const Bytes image = edited(original);
 
@@ -351,13 +350,12 @@ TEST_CASE("a file another program holds without sharing it is left whole, and sa
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
-        ScratchDir dir;
-        const fs::path save = dir / "pilot.iff";
-        const fs::path backup = dir / "pilot.BKP";
         const Bytes original = makeSave(500, 0);
         const Bytes earlierBackup(40, 0x42);
-        REQUIRE(writeFileBytes(save, original));
-        REQUIRE(writeFileBytes(backup, earlierBackup));
+        const SaveAndBackup files(original, earlierBackup);
+        const ScratchDir& dir = files.dir;
+        const fs::path& save = files.save;
+        const fs::path& backup = files.backup;
         const Bytes image = edited(original);
 
         HeldOpen held(dir / c.held, c.share);

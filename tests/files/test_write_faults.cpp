@@ -253,13 +253,12 @@ TEST_CASE("a step that fails leaves the files whole and says what was done")
     for (const Case& c : cases) {
         CAPTURE(stepName(c.step));
         CAPTURE(c.code);
-        ScratchDir dir;
-        const fs::path save = dir / "pilot.iff";
-        const fs::path backup = dir / "pilot.BKP";
         const Bytes old = makeFile(900);
         const Bytes earlierBackup(40, 0x42);
-        REQUIRE(writeFileBytes(save, old));
-        REQUIRE(writeFileBytes(backup, earlierBackup));
+        const SaveAndBackup files(old, earlierBackup);
+        const ScratchDir& dir = files.dir;
+        const fs::path& save = files.save;
+        const fs::path& backup = files.backup;
         Bytes image(old.begin(), old.begin() + 600);
         image[201] = 3;
 
@@ -466,13 +465,12 @@ TEST_CASE("a crash part-way leaves the old or the new file whole")
 
     for (const std::optional<WriteStep> crashAt : crashes) {
         CAPTURE(crashAt ? stepName(*crashAt) : "after the save");
-        ScratchDir dir;
-        const fs::path save = dir / "pilot.iff";
-        const fs::path backup = dir / "pilot.BKP";
         const Bytes old = crashOld();
         const Bytes earlierBackup(64, 0x5a);
-        REQUIRE(writeFileBytes(save, old));
-        REQUIRE(writeFileBytes(backup, earlierBackup));
+        const SaveAndBackup files(old, earlierBackup);
+        const ScratchDir& dir = files.dir;
+        const fs::path& save = files.save;
+        const fs::path& backup = files.backup;
         const Bytes image = crashImage();
         const Bytes fresh = overlaid(old, image);
 

@@ -118,6 +118,16 @@ std::vector<std::uint8_t> fileBytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+SaveAndBackup::SaveAndBackup(const std::vector<std::uint8_t>& saveBytes,
+                             const std::vector<std::uint8_t>& backupBytes, const std::string& saveName,
+                             const std::string& backupName)
+    : save(dir / saveName)
+    , backup(dir / backupName)
+{
+    if (!writeFileBytes(save, saveBytes) || !writeFileBytes(backup, backupBytes))
+        throw std::runtime_error("cannot write " + save.string() + " and " + backup.string());
+}
+
 bool writeFileBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

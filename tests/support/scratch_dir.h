@@ -24,6 +24,19 @@ private:
     std::filesystem::path m_path;
 };
 
+// A save and an earlier backup of it beside it ("pilot.iff" and "pilot.BKP"
+// unless named otherwise), each with its own content, in a fresh folder.
+// Throws when either cannot be written.
+struct SaveAndBackup
+{
+    SaveAndBackup(const std::vector<std::uint8_t>& saveBytes, const std::vector<std::uint8_t>& backupBytes,
+                  const std::string& saveName = "pilot.iff", const std::string& backupName = "pilot.BKP");
+
+    ScratchDir dir;
+    std::filesystem::path save;
+    std::filesystem::path backup;
+};
+
 // A file's whole content; empty when it cannot be read.
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path);
 
