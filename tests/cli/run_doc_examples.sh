@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every bash example of docs/command-line.md as written, in order, in
-# a folder of fixture saves with the built pilotedit first on the PATH and
-# no display, and checks what they print and leave.
+# Runs every bash example of README.md (its command line section holds
+# them all) as written, in order, in a folder of fixture saves with the
+# built pilotedit first on the PATH and no display, and checks what they
+# print and leave.
 #
 #   run_doc_examples.sh PILOTEDIT DOCUMENT
 set -uo pipefail

@@ -5,7 +5,7 @@
 # error report with status 1, the usage errors with status 2 and nothing
 # written.
 #
-# Then the cmd examples of the command line's documentation, each line
+# Then the cmd examples of the README's command line section, each line
 # typed into Wine's cmd in a folder that holds the two programs, as a
 # player would in the unzipped folder: "pilotedit" is pilotedit.com there.
 #
