@@ -347,8 +347,12 @@ std::vector<files::Path> argumentsOf(int argc, char* const argv[])
 #endif
 {
     std::vector<files::Path> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(files::Path::NativeString(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        // Built in place from a named string: GCC 12 takes the move of a
+        // temporary here for a read of an uninitialised member.
+        const files::Path::NativeString native(argv[i]);
+        arguments.emplace_back(native);
+    }
     return arguments;
 }
 

@@ -41,13 +41,11 @@ void writeTo(DWORD which, std::string_view text)
 
 std::vector<files::Path> argumentsOf(const wchar_t* commandLine)
 {
-    std::vector<files::Path> arguments;
     int count = 0;
     wchar_t** words = CommandLineToArgvW(commandLine, &count);
     if (words == nullptr)
-        return arguments;
-    for (int i = 1; i < count; ++i)
-        arguments.emplace_back(std::wstring(words[i]));
+        return {};
+    std::vector<files::Path> arguments = cli::argumentsOf(count, words);
     LocalFree(words);
     return arguments;
 }
