@@ -323,9 +323,10 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
     if (modes > 1)
         return usage("--show, --set and --restore cannot be combined: choose one", true);
     if (command.json && !show)
-        return usage("--json goes with --show", true);
+        return usage("--json is an option of --show only", true);
     if (modes == 1 && toolkit)
-        return usage("the window's options cannot be combined with --show, --set or --restore",
+        return usage("Qt's options for the window (-platform, -style and the like) cannot be "
+                     "combined with --show, --set or --restore",
                      true);
     const char* modeName = show ? "--show" : set ? "--set" : restore ? "--restore" : nullptr;
     if (files.size() > 1) {

@@ -181,7 +181,7 @@ TEST_CASE("the modes and the usage errors")
         {{"--set", "rank=Admiral", "a.iff"}, Mode::Usage, "--set rank=Admiral: no such rank", false},
         {{"--show", "--restore", "a.iff"}, Mode::Usage, "--show, --set and --restore cannot be combined", true},
         {{"--show", "--set", "kills=1", "a.iff"}, Mode::Usage, "--show, --set and --restore cannot be combined", true},
-        {{"--json", "a.iff"}, Mode::Usage, "--json goes with --show", true},
+        {{"--json", "a.iff"}, Mode::Usage, "--json is an option of --show only", true},
         // Qt's own options are only the window's.
         {{"-platform", "offscreen", "--show", "a.iff"}, Mode::Usage, "the window's options", true},
     };
