@@ -183,7 +183,7 @@ TEST_CASE("the modes and the usage errors")
         {{"--show", "--set", "kills=1", "a.iff"}, Mode::Usage, "--show, --set and --restore cannot be combined", true},
         {{"--json", "a.iff"}, Mode::Usage, "--json is an option of --show only", true},
         // Qt's own options are only the window's.
-        {{"-platform", "offscreen", "--show", "a.iff"}, Mode::Usage, "the window's options", true},
+        {{"-platform", "offscreen", "--show", "a.iff"}, Mode::Usage, "Qt's options for the window", true},
     };
     const std::vector<ToolkitOption> toolkit = {{"platform", true}, {"reverse", false}};
     for (const Case& c : cases) {
