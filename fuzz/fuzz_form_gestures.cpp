@@ -26,6 +26,7 @@
 #include "form/pilot_form.h"
 #include "fuzz_support.h"
 #include "locale_symbols.h"
+#include "report_catcher.h"
 #include "savedata/pilot_record.h"
 
 using namespace pilotedit;
@@ -46,26 +47,6 @@ public:
     void closeWindow() override {}
     files::Path file;
     bool cancel = false;
-};
-
-// The report as the window would show it, kept instead of ending.
-struct Report
-{
-    Report()
-    {
-        resetErrorReport();
-        ReportHooks hooks;
-        hooks.showBox = [this](const std::string& text) { this->text = text; };
-        hooks.endProgram = [](int) {};
-        hooks.writeToStderr = false;
-        setReportHooks(std::move(hooks));
-    }
-    ~Report()
-    {
-        setReportHooks({});
-        resetErrorReport();
-    }
-    std::string text;
 };
 
 constexpr int kDistances[] = {FieldDistance::Mission,  FieldDistance::Rank,
@@ -127,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         onDiskLast = file;
     }
 
-    Report report;
+    ReportCatcher report; // the report as the window would show it, kept instead of ending
     std::optional<files::WriteStep> fault;
     files::setWriteFaultHook([&fault](files::WriteStep step) -> files::FileError {
         if (fault && step == *fault)
