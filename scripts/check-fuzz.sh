@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Fuzzes each target for FUZZ_SECONDS (default 60), one per core at a
 # time, starting from its seeds and the inputs earlier runs kept in
-# build-asan: the pilot record codec, the kills box's number grammar in each locale, the form
-# driven by the player's gestures, and the command line. Any crash, leak,
-# timeout or broken invariant fails the run; the input that caused it is
-# saved in fuzz-out/.
+# build-asan: the pilot record codec, the kills box's number grammar in
+# each locale, the form driven by the player's gestures, and the command
+# line. Any crash, leak, timeout or broken invariant fails the run; the
+# input that caused it is saved in fuzz-out/.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
