@@ -2,16 +2,28 @@
 # The long gates, run by CI after scripts/test.sh and by hand before a
 # release: the suites again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, clang-tidy over our sources, a timed fuzz run
-# (FUZZ_SECONDS, default 60), the desktop files and the Debian package, the
-# portable folder, the error box at start on GNOME's Wayland compositor
-# over many starts, and the release made twice to the same bytes.
+# (FUZZ_SECONDS, default 60), the error box at start on GNOME's Wayland
+# compositor over many starts, the release made twice to the same bytes,
+# and the desktop files, the Debian package and the portable folder.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 "$ROOT/scripts/check-asan.sh"
 "$ROOT/scripts/check-tidy.sh"
 "$ROOT/scripts/check-fuzz.sh"
-"$ROOT/scripts/check_package.sh"
-"$ROOT/scripts/check-bundle.sh"
 "$ROOT/scripts/check-wayland.sh" mutter
-"$ROOT/scripts/check-reproducible.sh"
+# With nothing uncommitted, the release builds the commit's .deb and
+# portable folder anyway: their checks take its build trees instead of
+# building both a third time. Otherwise they build the working tree.
+if [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=no 2>/dev/null || echo changes)" ]; then
+    "$ROOT/scripts/check-reproducible.sh"
+    "$ROOT/scripts/check_package.sh"
+    "$ROOT/scripts/check-bundle.sh"
+    exit 0
+fi
+FIRST=$(mktemp -d)
+trap 'rm -rf "$FIRST"' EXIT
+"$ROOT/scripts/check-reproducible.sh" --keep "$FIRST/release"
+TREES=$FIRST/release/pilotedit/build-release/pilotedit
+"$ROOT/scripts/check_package.sh" "$TREES/build-package"
+"$ROOT/scripts/check-bundle.sh" "$TREES/build-bundle"

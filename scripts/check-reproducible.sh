@@ -4,15 +4,29 @@
 # another locale, time zone and umask, the second without ccache so that
 # every object is compiled anew, and fails unless both give the same bytes.
 # Where they differ, diffoscope shows how. Prints both runs' SHA256SUMS and
-# how long each took.
+# how long each took. With --keep, the first clone stays in DIR, release
+# build trees and all (DIR/pilotedit/build-release/pilotedit/build-*), for
+# the package and portable folder checks to use rather than build again.
 #
-#   ./scripts/check-reproducible.sh
+#   ./scripts/check-reproducible.sh [--keep DIR]
 #
 # Uncommitted changes are not part of the commit, so not of the check.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
 
+KEEP=
+case ${1:-} in
+"") ;;
+--keep)
+    [ $# -eq 2 ] || { echo "usage: $0 [--keep DIR]" >&2; exit 2; }
+    KEEP=$2
+    ;;
+*)
+    echo "usage: $0 [--keep DIR]" >&2
+    exit 2
+    ;;
+esac
 ensure_packages git diffoscope
 ensure_locales de_DE.UTF-8
 COMMIT=$(git -C "$ROOT" rev-parse HEAD)
@@ -40,7 +54,7 @@ release() {
     sed 's/^/  /' "$folder/dist/SHA256SUMS"
 }
 
-FIRST=$SCRATCH/first
+FIRST=${KEEP:-$SCRATCH/first}
 SECOND=$SCRATCH/second/a/longer/path
 release "$FIRST" 022 LC_ALL=C.UTF-8 TZ=UTC
 release "$SECOND" 077 LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 TZ=Pacific/Kiritimati CCACHE_DISABLE=1

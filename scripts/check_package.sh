@@ -3,11 +3,17 @@
 # desktop file and the AppStream metainfo, builds the .deb, checks its
 # control fields, documents, lintian's and hardening-check's findings,
 # unpacks it into a scratch root and runs the unpacked binary's --version
-# with no display.
+# with no display. The package is built in BUILD_DIR (build-package by
+# default); a tree built there before is used as it is.
+#
+#   ./scripts/check_package.sh [BUILD_DIR]
+#
 # Called from scripts/check-all.sh; runs on its own as well.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/deps.sh"
+BUILD=${1:-$ROOT/build-package}
+case $BUILD in /*) ;; *) BUILD=$PWD/$BUILD ;; esac
 
 # python3-debian reads the copyright file the way Debian's tools do.
 # lintian and hardening-check (devscripts) are Debian's own checkers.
@@ -38,7 +44,7 @@ grep -q '<project_license>MIT</project_license>' "$METAINFO" || fail "the metain
 
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
-"$ROOT/scripts/package.sh" "$ROOT/build-package" >"$SCRATCH/package.log" 2>&1 ||
+"$ROOT/scripts/package.sh" "$BUILD" >"$SCRATCH/package.log" 2>&1 ||
     { cat "$SCRATCH/package.log" >&2; echo "FAIL: scripts/package.sh" >&2; exit 1; }
 DEB=$(tail -n 1 "$SCRATCH/package.log")
 echo "Built $DEB"
@@ -82,7 +88,7 @@ fi
 # The maintainer is whoever the build tree names, or plainly nobody.
 UNSET_MAINTAINER="Not set (see PILOTEDIT_DEB_MAINTAINER)"
 maintainer=$(dpkg-deb -f "$DEB" Maintainer)
-configured=$(sed -n 's/^PILOTEDIT_DEB_MAINTAINER:STRING=//p' "$ROOT/build-package/CMakeCache.txt")
+configured=$(sed -n 's/^PILOTEDIT_DEB_MAINTAINER:STRING=//p' "$BUILD/CMakeCache.txt")
 [ "$maintainer" = "$configured" ] || fail "Maintainer names '$maintainer', not '$configured'"
 if [ "$maintainer" = "$UNSET_MAINTAINER" ]; then
     echo "Maintainer: unset"
