@@ -4,7 +4,8 @@
 # control fields, documents, lintian's and hardening-check's findings,
 # unpacks it into a scratch root and runs the unpacked binary's --version
 # with no display. The package is built in BUILD_DIR (build-package by
-# default); a tree built there before is used as it is.
+# default); a tree configured there before keeps its settings, and only
+# what changed is built again.
 #
 #   ./scripts/check_package.sh [BUILD_DIR]
 #
