@@ -455,6 +455,23 @@ FileIdentity identityOf(const Path& path)
 
 } // namespace
 
+// Windows: see the windows branch.
+Path longFormOf(const Path& path)
+{
+    return path;
+}
+
+// Windows: see the windows branch.
+void refuseUnwritable(const Path&, const std::string&)
+{
+}
+
+// Windows: see the windows branch.
+int unreachableCode(const Path&)
+{
+    return 0;
+}
+
 FileError systemError(int systemCode)
 {
     const auto code = static_cast<DWORD>(systemCode);
