@@ -81,16 +81,17 @@ void writeBackupCopy(const Path& backup, const std::vector<std::uint8_t>& conten
 }
 
 void writeSaveOverlay(const Path& save, std::vector<std::uint8_t> content,
-                      const std::vector<std::uint8_t>& bytes)
+                      const std::vector<std::uint8_t>& bytes, const std::function<void()>& beforeRename)
 {
     if (content.size() < bytes.size())
         content.resize(bytes.size());
     std::copy(bytes.begin(), bytes.end(), content.begin());
-    writeAtomically(save, content,
-                    {WriteStep::SaveOpen, WriteStep::SaveWrite, WriteStep::SaveFlush,
-                     WriteStep::SaveCommit, WriteStep::SaveSyncFolder, true, "while saving",
-                     "after saving: the save was written, but its folder could not be flushed "
-                     "to disk, so a power cut may still bring back the old file"});
+    writeAtomicallyAfter(save, content,
+                         {WriteStep::SaveOpen, WriteStep::SaveWrite, WriteStep::SaveFlush,
+                          WriteStep::SaveCommit, WriteStep::SaveSyncFolder, true, "while saving",
+                          "after saving: the save was written, but its folder could not be "
+                          "flushed to disk, so a power cut may still bring back the old file"},
+                         beforeRename);
 }
 
 void requireFile(const Path& path)

@@ -346,6 +346,12 @@ void syncFolderOfFile(const Path& file, WriteStep step, const std::string& conte
 void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
                      const AtomicWriteSteps& steps)
 {
+    writeAtomicallyAfter(path, content, steps, {});
+}
+
+void writeAtomicallyAfter(const Path& path, const std::vector<std::uint8_t>& content,
+                          const AtomicWriteSteps& steps, const std::function<void()>& beforeRename)
+{
     const std::string context = steps.what;
     const Path target = steps.followLinks ? writeTarget(path) : path;
 
@@ -389,6 +395,8 @@ void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
     injectFault(steps.flush, path, context);
     if (const int failure = syncData(file.fd()))
         raiseErrno(failure, path, context);
+    if (beforeRename)
+        beforeRename();
     if (steps.separateFlush)
         injectFault(steps.commit, path, context);
     if (const int failure = file.commit())

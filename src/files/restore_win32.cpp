@@ -35,6 +35,16 @@ void writeNewFile(const Path& path, const std::vector<std::uint8_t>& content, co
     }
 }
 
+// Windows: see the windows branch. Until the write is split there, the
+// backup comes first.
+void writeAtomicallyAfter(const Path& path, const std::vector<std::uint8_t>& content,
+                          const AtomicWriteSteps& steps, const std::function<void()>& beforeRename)
+{
+    if (beforeRename)
+        beforeRename();
+    writeAtomically(path, content, steps);
+}
+
 int removeFile(const Path& path)
 {
     return ::DeleteFileW(path.native().c_str()) ? 0 : static_cast<int>(::GetLastError());

@@ -79,11 +79,11 @@ void writeSaveWithBackup(const Path& name, const std::vector<std::uint8_t>& byte
     const Path save = longFormOf(name);
     const Path backup = backupFileName(save);
     refuseBackupThatIsTheSave(save, backup);
-    // All that can be checked before the old backup is replaced.
-    std::vector<std::uint8_t> content = readBytes(save, kWholeFile);
+    // All that can be checked before the old backup is replaced: the save
+    // can be written, and its new content is complete and flushed.
+    const std::vector<std::uint8_t> content = readBytes(save, kWholeFile);
     refuseUnwritable(save, "while saving");
-    writeBackupCopy(backup, content, save);
-    writeSaveOverlay(save, std::move(content), bytes);
+    writeSaveOverlay(save, content, bytes, [&] { writeBackupCopy(backup, content, save); });
 }
 
 void setSameFileTest(SameFileTest test)

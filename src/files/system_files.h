@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -83,7 +84,14 @@ void writeBackupCopy(const Path& backup, const std::vector<std::uint8_t>& conten
 // target. A file that is not writable (the player marked it read-only) is
 // refused even where its folder would allow the rename.
 void writeSaveOverlay(const Path& save, std::vector<std::uint8_t> content,
-                      const std::vector<std::uint8_t>& bytes);
+                      const std::vector<std::uint8_t>& bytes,
+                      const std::function<void()>& beforeRename = {});
+
+// writeAtomically that runs beforeRename once the new content is complete
+// and flushed in its temporary file, just before it replaces path; what
+// that raises leaves path as it was.
+void writeAtomicallyAfter(const Path& path, const std::vector<std::uint8_t>& content,
+                          const AtomicWriteSteps& steps, const std::function<void()>& beforeRename);
 
 // A name beside the target that nobody else uses: "<target>.XXXXXX",
 // the letters drawn from the seed, which moves on.

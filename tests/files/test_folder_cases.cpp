@@ -254,19 +254,35 @@ TEST_CASE("another user's save keeps its owner, group and mode; the backup gets 
 // The program ignores SIGXFSZ, so a write past the limit fails with EFBIG.
 TEST_CASE("a limit on file sizes fails with the disk-full report and changes nothing")
 {
-    for (const Gesture gesture : {Gesture::Save, Gesture::Restore}) {
-        CAPTURE(int(gesture));
+    struct Row
+    {
+        const char* what;
+        Gesture gesture;
+        std::size_t limit;
+        std::size_t edit; // the bytes a save lays over the file
+    };
+    const Row rows[] = {
+        {"a save larger than the limit", Gesture::Save, kSave.size() - 50, kEdit.size()},
+        {"a save that grows past the limit, its backup within it", Gesture::Save, kSave.size() + 50,
+         kSave.size() + 100},
+        {"a restore", Gesture::Restore, kSave.size() - 50, 0},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(std::string(row.what));
         ScratchDir dir;
         REQUIRE(writeFileBytes(dir / "pilot.iff", kSave));
         REQUIRE(writeFileBytes(dir / "pilot.BKP", kBackup));
         const std::string before = describe(dir.path());
+        const Path save((dir / "pilot.iff").native());
         const pid_t child = ::fork();
         REQUIRE(child >= 0);
         if (child == 0) {
-            const rlimit limit{kSave.size() - 50, kSave.size() - 50};
+            const rlimit limit{row.limit, row.limit};
             if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(255);
-            ::_exit(perform(gesture, Path((dir / "pilot.iff").native())));
+            ::_exit(row.gesture == Gesture::Save
+                        ? errorOf([&] { writeSaveWithBackup(save, Bytes(row.edit, 0x99)); })
+                        : errorOf([&] { swapWithBackup(save); }));
         }
         int status = 0;
         REQUIRE(::waitpid(child, &status, 0) == child);
