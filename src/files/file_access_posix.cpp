@@ -206,6 +206,22 @@ int syncData(int fd)
 #endif
 }
 
+// Writes all of content; 0 or errno (EFBIG past a file-size limit, as
+// the program ignores SIGXFSZ).
+int writeAll(int fd, const std::vector<std::uint8_t>& content)
+{
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t put = ::write(fd, content.data() + written, content.size() - written);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return put < 0 ? errno : EIO;
+        written += static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
 // Gives a new file another's owner, group and permissions. The owner
 // first: a change of owner clears the set-id bits. Only root can give a
 // file away, and some file systems (FAT through FUSE) have neither owners
@@ -381,15 +397,8 @@ void writeAtomicallyAfter(const Path& path, const std::vector<std::uint8_t>& con
         takeOwnerAndPermissions(file.fd(), like);
 
     injectFault(steps.write, path, context);
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t put = ::write(file.fd(), content.data() + written, content.size() - written);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            raiseErrno(put < 0 ? errno : EIO, path, context);
-        written += static_cast<std::size_t>(put);
-    }
+    if (const int failure = writeAll(file.fd(), content))
+        raiseErrno(failure, path, context);
 
     // The backup's commit step covers its data sync as well.
     injectFault(steps.flush, path, context);
@@ -478,14 +487,7 @@ void writeNewFile(const Path& path, const std::vector<std::uint8_t>& content, co
         raiseFileError(systemError(errno), path, context);
     if (hasLike)
         takeOwnerAndPermissions(fd, like);
-    int failure = 0;
-    for (std::size_t written = 0; failure == 0 && written < content.size();) {
-        const ssize_t put = ::write(fd, content.data() + written, content.size() - written);
-        if (put > 0)
-            written += static_cast<std::size_t>(put);
-        else if (put == 0 || errno != EINTR)
-            failure = put == 0 ? EIO : errno;
-    }
+    int failure = writeAll(fd, content);
     if (failure == 0 && ::fsync(fd) != 0)
         failure = errno;
     if (::close(fd) != 0 && failure == 0)
