@@ -52,6 +52,8 @@ bool putBack(const Path& save, const Bytes& content)
         const WriteStep step = WriteStep::RestorePutBack;
         writeAtomically(save, content, {step, step, step, step, step, false, kContext, kContext});
     } catch (const RuntimeError&) {
+        // Only what the save holds now counts: a flush that failed after
+        // the rename still brought the content back.
     }
     return holds(save, content);
 }
