@@ -120,6 +120,10 @@ int openRegularFile(const Path& path, const std::string& context)
                         std::string("Not a regular file but ") + specialKind(info.st_mode)},
                        path, context);
     }
+    // A regular file: reads may block again, as some network file systems
+    // otherwise answer EAGAIN.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 
