@@ -723,10 +723,8 @@ TEST_CASE("a save that fails or finds the file changed on disk is reported by Sa
              REQUIRE(writeFileBytes(file, makeSave(600, kFixtureMarkerOffset, newer)));
          },
          "513"},
-        {"the game wrote a longer file",
-         [&](const fs::path& file) {
-             REQUIRE(writeFileBytes(file, makeSave(900, kFixtureMarkerOffset, newer)));
-         },
+        {"the game wrote a longer file, the same at its start",
+         [](const fs::path& file) { REQUIRE(writeFileBytes(file, makeSave(900))); },
          "513"},
         {"a second window saved it first",
          [](const fs::path& file) {
