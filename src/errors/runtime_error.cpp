@@ -27,6 +27,7 @@ std::string standardDescription(int number)
     case ErrorNumber::NotASaveFile: return "Not a Starlancer save file";
     case ErrorNumber::InvalidPropertyValue: return "Invalid property value";
     case ErrorNumber::InvalidArrayIndex: return "Invalid property array index";
+    case ErrorNumber::SaveChangedOnDisk: return "The save changed on disk";
     case ErrorNumber::DialogCancelled: return "Dialog cancelled";
     default: return "Application-defined or object-defined error";
     }

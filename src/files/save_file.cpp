@@ -36,6 +36,19 @@ std::string endingOf(const Path& save)
     return whole.substr(head.size());
 }
 
+// Anything written since the caller read the save would be lost under its
+// older copy. One byte more than the caller holds tells a file that grew.
+void refuseChangedSave(const Path& save, const std::vector<std::uint8_t>& onDisk)
+{
+    if (readFileHead(save, onDisk.size() + 1) == onDisk)
+        return;
+    raiseError(ErrorNumber::SaveChangedOnDisk,
+               standardDescription(ErrorNumber::SaveChangedOnDisk) + " after it was opened: "
+                   + save.displayText()
+                   + " was written by another program (the game, or a second pilotedit window)."
+                     " Nothing was saved; open the save again to see the newer values");
+}
+
 } // namespace
 
 std::vector<std::uint8_t> readSave(const Path& save, std::size_t limit)
@@ -74,9 +87,11 @@ void refuseBackupThatIsTheSave(const Path& save, const Path& backup)
     }
 }
 
-void writeSaveWithBackup(const Path& name, const std::vector<std::uint8_t>& bytes)
+void writeSaveWithBackup(const Path& name, const std::vector<std::uint8_t>& bytes,
+                         const std::vector<std::uint8_t>& onDisk)
 {
     const Path save = longFormOf(name);
+    refuseChangedSave(save, onDisk);
     const Path backup = backupFileName(save);
     refuseBackupThatIsTheSave(save, backup);
     // All that can be checked before the old backup is replaced: the save

@@ -1,5 +1,6 @@
 #include "form/pilot_form.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -226,7 +227,8 @@ bool PilotForm::openNamedFile(const files::Path& fileName, const char* module)
 bool PilotForm::ReadFile()
 {
     return trapErrors("ReadFile", [&] {
-        m_image.load(files::readSave(CommonDialog1.FileName(), SaveImage::kReadLimit));
+        m_onDisk = files::readSave(CommonDialog1.FileName(), SaveImage::kReadLimit);
+        m_image.load(m_onDisk);
     });
 }
 
@@ -319,7 +321,12 @@ void PilotForm::SaveFile()
     if (CommonDialog1.FileName().empty())
         return;
     trapErrors("SaveFile", [&] {
-        files::writeSaveWithBackup(CommonDialog1.FileName(), m_image.fileBytes());
+        const std::vector<std::uint8_t> bytes = m_image.fileBytes();
+        files::writeSaveWithBackup(CommonDialog1.FileName(), bytes, m_onDisk);
+        // The file now holds the image over what it held before.
+        if (m_onDisk.size() < bytes.size())
+            m_onDisk.resize(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), m_onDisk.begin());
         setFileCaption(FileCaption::Saved);
     });
 }

@@ -7,7 +7,9 @@
 #   - the first list popup opens under its box, and the first drag by the
 #     black background moves the window by exactly the mouse's distance;
 #   - closing the window through the window manager ends the program with
-#     status 0, and the error box's OK ends it with status 1.
+#     status 0, and the error box's OK ends it with status 1;
+#   - Save File refuses a save the game rewrote after the window opened it:
+#     the error box, and the game's version stays on disk.
 #
 #   run_desktop_e2e.sh PILOTEDIT [WM]
 #
@@ -250,5 +252,35 @@ if [ -s "$WORK/stderr" ]; then
     fail "unexpected output on stderr"
 fi
 
+# --- 6: the game saves while the window is open -----------------------------
+. "$HERE/save_fixture.sh"
+SAVE=$WORK/pilot.iff
+make_save "$SAVE"
+start_pilotedit "$SAVE"
+wait_for "the window" main_shown
+MAIN=$(main_window)
+wait_for "the window to be active" is_active "$MAIN"
+# The window reads the save once its first frame is on screen.
+sleep 1
+# The game writes a newer, longer save: another rank, more bytes after.
+put_byte "$SAVE" 137 6
+head -c 80 /dev/zero | tr '\0' 'B' >>"$SAVE"
+cp "$SAVE" "$WORK/newer"
+# "Save File" follows "Open File", which has the focus.
+key Tab
+key space
+wait_for "the error box after Save File" named_shown '^Error$'
+BOX=$(window_named '^Error$')
+wait_for "the error box to be active" is_active "$BOX"
+[ "$(transient_for "$BOX")" = "$(hex "$MAIN")" ] || fail "the error box after Save File is not the window's"
+cmp -s "$SAVE" "$WORK/newer" || fail "Save File wrote over the game's newer save"
+[ ! -e "$WORK/pilot.BKP" ] || fail "the refused save wrote a backup"
+grep -q 'Error Number: 513' "$WORK/stderr" || fail "no refusal on stderr: $(cat "$WORK/stderr")"
+xdotool key Return
+wait_for "the program to end after the refusal" exited
+wait_exit
+[ "$STATUS" = 1 ] || fail "exit status $STATUS after the refusal's box, expected 1"
+cmp -s "$SAVE" "$WORK/newer" || fail "the game's newer save changed after the box"
+
 echo "PASS ($WM): error box and dialog transient and centred, focus back after Escape," \
-    "exact first drag, Alt+Tab, closed with status 0"
+    "exact first drag, Alt+Tab, closed with status 0, a save changed on disk refused"

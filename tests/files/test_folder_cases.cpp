@@ -16,6 +16,7 @@
 
 #include "doctest_bytes.h"
 #include "error_of.h"
+#include "errors/runtime_error.h"
 #include "files/restore.h"
 #include "files/save_file.h"
 #include "scratch_dir.h"
@@ -107,9 +108,20 @@ std::string describe(const fs::path& dir, const fs::path& under = {})
 
 enum class Gesture { Save, Restore };
 
+// The save as a window that opened it just now holds it: the check that
+// nothing changed it since then passes, whatever the row set up.
+Bytes asOpened(const Path& name)
+{
+    try {
+        return readSave(name, 2000);
+    } catch (const pilotedit::RuntimeError&) {
+        return {};
+    }
+}
+
 int perform(Gesture gesture, const Path& name, std::string* description = nullptr)
 {
-    return gesture == Gesture::Save ? errorOf([&] { writeSaveWithBackup(name, kEdit); }, description)
+    return gesture == Gesture::Save ? errorOf([&] { writeSaveWithBackup(name, kEdit, asOpened(name)); }, description)
                                     : errorOf([&] { swapWithBackup(name); }, description);
 }
 
@@ -281,7 +293,7 @@ TEST_CASE("a limit on file sizes fails with the disk-full report and changes not
             if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(255);
             ::_exit(row.gesture == Gesture::Save
-                        ? errorOf([&] { writeSaveWithBackup(save, Bytes(row.edit, 0x99)); })
+                        ? errorOf([&] { writeSaveWithBackup(save, Bytes(row.edit, 0x99), asOpened(save)); })
                         : errorOf([&] { swapWithBackup(save); }));
         }
         int status = 0;

@@ -164,7 +164,8 @@ TEST_CASE("the backup's name replaces the save's last three characters with BKP"
     }
 }
 
-TEST_CASE("a save keeps the old file as the backup and lays the edit over the save's start")
+TEST_CASE("a save keeps the old file as the backup and lays the edit over the save's start, "
+          "unless the file changed since it was read")
 {
     struct Case
     {
@@ -182,16 +183,23 @@ TEST_CASE("a save keeps the old file as the backup and lays the edit over the sa
         CAPTURE(c.what);
         ScratchDir dir;
         const fs::path save = dir / "pilot.iff";
+        const Bytes earlierBackup(40, 0x42);
         REQUIRE(writeFileBytes(save, makeSave(c.readSize, 100)));
-        REQUIRE(writeFileBytes(dir / "pilot.BKP", Bytes(40, 0x42))); // an earlier backup
-        const Bytes image = edited(readSave(pathOf(save), kLimit));
+        REQUIRE(writeFileBytes(dir / "pilot.BKP", earlierBackup));
+        const Bytes read = readSave(pathOf(save), kLimit);
+        const Bytes image = edited(read);
         const Bytes now = makeSave(c.sizeNow, 100);
         REQUIRE(writeFileBytes(save, now));
 
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }) == 0);
-        CHECK(fileBytes(save) == overlaid(now, image));
-        CHECK(fileBytes(dir / "pilot.BKP") == now);
+        const bool changed = now != read;
+        std::string description;
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image, read); }, &description)
+              == (changed ? ErrorNumber::SaveChangedOnDisk : 0));
+        CHECK(fileBytes(save) == (changed ? now : overlaid(now, image)));
+        CHECK(fileBytes(dir / "pilot.BKP") == (changed ? earlierBackup : now));
         CHECK(folderEntries(dir.path()) == Names{"pilot.BKP", "pilot.iff"});
+        if (changed)
+            CHECK(description.find(shown(save)) != std::string::npos);
     }
 }
 
@@ -208,7 +216,7 @@ TEST_CASE("a save through a symbolic link writes the target and keeps its permis
     const mode_t oldMask = ::umask(022);
 
     const Bytes image = edited(original);
-    const int error = errorOf([&] { writeSaveWithBackup(pathOf(dir / "pilot.iff"), image); });
+    const int error = errorOf([&] { writeSaveWithBackup(pathOf(dir / "pilot.iff"), image, original); });
     ::umask(oldMask);
     CHECK(error == 0);
 
@@ -291,7 +299,7 @@ TEST_CASE("a save keeps the files' hidden and system marks, and refuses a read-o
         const Bytes image = edited(original);
 
         std::string description;
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }, &description) == c.number);
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image, original); }, &description) == c.number);
         CHECK((attributesOf(dir / c.marked) & kMarks) == c.attributes);
         CHECK(folderEntries(dir.path()) == Names{"pilot.BKP", "pilot.iff"});
         if (c.number == 0) {
@@ -335,7 +343,7 @@ TEST_CASE("a file another program holds without sharing it is left whole, and sa
         HeldOpen held(dir / c.held, c.share);
         REQUIRE(held.holds());
         std::string description;
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }, &description)
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image, original); }, &description)
               == ErrorNumber::PermissionDenied);
         CHECK(description == failure(systemCode::Refused, dir / c.held, c.context));
         held.release();
@@ -343,7 +351,7 @@ TEST_CASE("a file another program holds without sharing it is left whole, and sa
         CHECK(fileBytes(backup) == (c.backupDone ? original : earlierBackup));
         CHECK(folderEntries(dir.path()) == Names{"pilot.BKP", "pilot.iff"});
 
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }) == 0);
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image, original); }) == 0);
         CHECK(fileBytes(save) == image);
         CHECK(fileBytes(backup) == original);
     }
@@ -368,7 +376,7 @@ TEST_CASE("a save through a symbolic link writes the target and keeps the link")
     }
 
     const Bytes image = edited(original);
-    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(link), image); }) == 0);
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(link), image, original); }) == 0);
     CHECK((attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
     CHECK(fileBytes(target) == image);
     CHECK(fileBytes(dir / "pilot.BKP") == original);
@@ -396,7 +404,7 @@ TEST_CASE("names past the old 260-character limit and beyond ASCII save like any
         std::sort(entries.begin(), entries.end());
         const Bytes image = edited(readSave(pathOf(save), kLimit));
 
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }) == 0);
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image, original); }) == 0);
         CHECK(fileBytes(fixture(save)) == image);
         CHECK(fileBytes(fixture(backup)) == original);
         CHECK(kindOf(pathOf(save)) == FileKind::File);
@@ -412,7 +420,7 @@ TEST_CASE("names past the old 260-character limit and beyond ASCII save like any
         setWriteFaultHook([](WriteStep step) {
             return step == WriteStep::SaveCommit ? systemError(systemCode::DiskFull) : FileError{};
         });
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), original); }) == ErrorNumber::DiskFull);
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), original, image); }) == ErrorNumber::DiskFull);
         CHECK(fileBytes(fixture(save)) == image);
         setWriteFaultHook({});
         CHECK(folderEntries(fixture(save.parent_path())) == entries);
@@ -448,7 +456,7 @@ TEST_CASE("a save that cannot be written names the file and changes nothing")
         const Names before = folderEntries(dir.path());
 
         std::string description;
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(dir / c.save), Bytes(300, 7)); }, &description)
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(dir / c.save), Bytes(300, 7), original); }, &description)
               == c.number);
         CHECK(description == failure(c.code, dir / c.failing, c.context));
         CHECK(fileBytes(dir / "pilot.iff") == original);
@@ -483,7 +491,7 @@ TEST_CASE("a save whose backup could be the save itself is refused and left as i
         REQUIRE(writeFileBytes(save, original));
 
         std::string description;
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); }, &description)
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original), original); }, &description)
               == ErrorNumber::NotASaveFile);
         CHECK(description
               == "The backup would overwrite the save itself: " + shown(save) + " ends in " + c.ending
@@ -509,7 +517,7 @@ TEST_CASE("a save whose backup is the same file on disk is refused and left as i
             asked = {a.native(), b.native()};
             return true;
         });
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); })
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original), original); })
               == ErrorNumber::NotASaveFile);
         CHECK(asked == std::set<Path::NativeString>{save.native(), backup.native()});
         CHECK(folderEntries(dir.path()) == Names{"pilot.iff"});
@@ -519,7 +527,7 @@ TEST_CASE("a save whose backup is the same file on disk is refused and left as i
     {
         fs::create_symlink("pilot.iff", backup);
         std::string description;
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); }, &description)
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original), original); }, &description)
               == ErrorNumber::NotASaveFile);
         CHECK(description
               == "The backup would overwrite the save itself: " + shown(backup)
@@ -531,7 +539,7 @@ TEST_CASE("a save whose backup is the same file on disk is refused and left as i
     SUBCASE("the backup is a hard link to the save")
     {
         fs::create_hard_link(save, backup);
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original)); })
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), edited(original), original); })
               == ErrorNumber::NotASaveFile);
         CHECK(fileBytes(backup) == original);
     }
@@ -618,14 +626,14 @@ void checkCaseInsensitiveDisk(const fs::path& root)
     const Bytes pilot = makeSave(700, 100);
     REQUIRE(writeFileBytes(odd, pilot));
     REQUIRE_MESSAGE(fileBytes(root / "refused" / "x.BKP") == pilot, "the disk tells letter case apart");
-    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(odd), edited(pilot)); }) == ErrorNumber::NotASaveFile);
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(odd), edited(pilot), pilot); }) == ErrorNumber::NotASaveFile);
     CHECK(fileBytes(odd) == pilot);
     CHECK(folderEntries(root / "refused") == Names{"x.bkp"});
 
     const fs::path save = root / "saved" / "x.iff";
     REQUIRE(writeFileBytes(save, pilot));
     const Bytes first = edited(pilot);
-    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), first); }) == 0);
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), first, pilot); }) == 0);
     CHECK(fileBytes(save) == first);
     CHECK(fileBytes(root / "saved" / "x.BKP") == pilot);
     CHECK(folderEntries(root / "saved") == Names{"x.BKP", "x.iff"});
@@ -640,11 +648,11 @@ void checkCaseInsensitiveDisk(const fs::path& root)
         FaultGuard faults;
         setWriteFaultHook(
             [step](WriteStep at) { return at == step ? systemError(systemCode::DeviceError) : FileError{}; });
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), second); }) == ErrorNumber::DeviceIoError);
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), second, first); }) == ErrorNumber::DeviceIoError);
         CHECK(fileBytes(save) == first);
         CHECK(folderEntries(root / "saved") == Names{"x.BKP", "x.iff"});
     }
-    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), second); }) == 0);
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), second, first); }) == 0);
     CHECK(fileBytes(save) == second);
     CHECK(fileBytes(root / "saved" / "x.BKP") == first);
 }
@@ -671,7 +679,7 @@ TEST_CASE("names that differ in letter case only are one file: the backup never 
     fs::create_directory(dir / "case");
     const Bytes pilot = makeSave(700, 100);
     REQUIRE(writeFileBytes(dir / "case" / "Pilot.iff", pilot));
-    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(dir / "case" / "PILOT.IFF"), edited(pilot)); }) == 0);
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(dir / "case" / "PILOT.IFF"), edited(pilot), pilot); }) == 0);
     CHECK(folderEntries(dir / "case") == Names{"PILOT.BKP", "Pilot.iff"});
     CHECK(fileBytes(dir / "case" / "Pilot.iff") == edited(pilot));
 }

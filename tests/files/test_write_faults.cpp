@@ -239,7 +239,7 @@ TEST_CASE("a save takes every step once, in order")
         saveSeen.push_back(contentOf(save));
         return FileError{};
     });
-    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }) == 0);
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image, old); }) == 0);
     REQUIRE(seen == std::vector<WriteStep>(std::begin(kSteps), std::end(kSteps)));
     for (std::size_t i = 0; i < seen.size(); ++i) {
         CAPTURE(stepName(seen[i]));
@@ -283,7 +283,7 @@ TEST_CASE("a step that fails leaves the files whole and says what was done")
         FaultGuard guard;
         failAt(c.step, c.code);
         std::string description;
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }, &description) == c.number);
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image, old); }, &description) == c.number);
 
         CHECK(fileBytes(save) == (saveInPlace(c.step) ? overlaid(old, image) : old));
         CHECK(fileBytes(backup) == (backupInPlace(c.step) ? old : earlierBackup));
@@ -347,7 +347,7 @@ TEST_CASE("random failures across many saves never lose a file")
                 setWriteFaultHook({});
 
             std::string description;
-            const int number = errorOf([&] { writeSaveWithBackup(pathOf(save), image); }, &description);
+            const int number = errorOf([&] { writeSaveWithBackup(pathOf(save), image, before); }, &description);
             if (!fail) {
                 CHECK(number == 0);
                 CHECK(fileBytes(save) == overlaid(before, image));
@@ -415,7 +415,7 @@ Bytes crashImage()
             return FileError{};
         });
     }
-    const int number = errorOf([&] { writeSaveWithBackup(pathOf(save), crashImage()); });
+    const int number = errorOf([&] { writeSaveWithBackup(pathOf(save), crashImage(), crashOld()); });
     die(!crashAt && number == 0 ? kDied : kSurvived);
 }
 
@@ -506,8 +506,9 @@ TEST_CASE("a crash part-way leaves the old or the new file whole")
                    || name.rfind("pilot.BKP.", 0) == 0));
         }
 
-        // The player starts again and saves the same edits.
-        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image); }) == 0);
+        // The player starts again, reads what the crash left and saves the
+        // same edits.
+        CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image, saved ? fresh : old); }) == 0);
         CHECK(fileBytes(save) == fresh);
         CHECK(fileBytes(backup) == (saved ? fresh : old));
     }

@@ -208,6 +208,11 @@ TEST_CASE("an open limits kills above 25000 and says the image differs from the 
     CHECK(h.fileLabel() == "save.iff*");
     CHECK(h.form.fileCaption() == FileCaption::Edited);
     CHECK(fileBytes(file) == makeSave(600, kFixtureMarkerOffset, killsFields(30000)));
+
+    // The file is still the one read, so the limited count can be saved.
+    h.form.cmdSave_Click();
+    CHECK(!catcher.reported());
+    CHECK(fileBytes(file) == makeSave(600, kFixtureMarkerOffset, killsFields(25000)));
 }
 
 TEST_CASE("an open keeps the controls the save has no value for")
@@ -690,30 +695,66 @@ TEST_CASE("Save File before any open does nothing; a list edit shows the marker 
     CHECK(!catcher.reported());
 }
 
-TEST_CASE("a save that fails is reported by SaveFile and leaves the label")
+// Whatever happened to the file since the window read it, Save File writes
+// nothing over it: the newer save, or what took its name, stays whole.
+TEST_CASE("a save that fails or finds the file changed on disk is reported by SaveFile, "
+          "and leaves the files and the label")
 {
+    PilotFields newer = killsFields(9000);
+    newer.mission = 7;
+    newer.rank = 6;
     struct Row
     {
         const char* name;
-        bool makeFolder;
+        // Changes the file behind the window.
+        std::function<void(const fs::path& file)> changeBehind;
         const char* number;
     };
-    const Row rows[] = {{"deleted between open and save", false, "53"},
-                        {"a folder in its place", true, "75"}};
+    const Row rows[] = {
+        {"deleted between open and save", [](const fs::path& file) { fs::remove(file); }, "53"},
+        {"a folder in its place",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         "75"},
+        {"the game rewrote it, same length",
+         [&](const fs::path& file) {
+             REQUIRE(writeFileBytes(file, makeSave(600, kFixtureMarkerOffset, newer)));
+         },
+         "513"},
+        {"the game wrote a longer file, the same at its start",
+         [](const fs::path& file) { REQUIRE(writeFileBytes(file, makeSave(900))); },
+         "513"},
+        {"a second window saved it first",
+         [](const fs::path& file) {
+             FormHarness first;
+             first.open(file);
+             first.form.cboRank.userSelect(2);
+             first.form.cmdSave_Click();
+             REQUIRE(first.fileLabel() == "save.iff (Saved)");
+             CHECK(fileBytes(file) == first.imageBytes());
+         },
+         "513"},
+    };
     for (const Row& row : rows) {
         CAPTURE(row.name);
         ReportCatcher catcher;
         FormHarness h;
         const fs::path file = h.openFixture();
         h.form.txtKills.SetText("777");
-        fs::remove(file);
-        if (row.makeFolder)
-            fs::create_directory(file);
+        row.changeBehind(file);
+        REQUIRE(!catcher.reported());
+        // The newer save and the backup (none, or the second window's).
         const auto before = snapshot(h.dir.path());
+
         h.form.cmdSave_Click();
         CHECK(catcher.module() == "SaveFile");
         CHECK(catcher.number() == row.number);
         CHECK(catcher.description().find(file.string()) != std::string::npos);
+        if (std::string(row.number) == "513")
+            CHECK(catcher.description().find("changed on disk") != std::string::npos);
+        CHECK(catcher.exitStatus == 1);
         CHECK(h.fileLabel() == "save.iff*");
         CHECK(snapshot(h.dir.path()) == before);
     }

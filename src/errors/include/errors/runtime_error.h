@@ -24,6 +24,9 @@ constexpr int PathNotFound = 76;
 constexpr int NotASaveFile = 321;
 constexpr int InvalidPropertyValue = 380; // a list index beyond the list
 constexpr int InvalidArrayIndex = 381; // an item code of an item that is not there
+// The program's own, a number the classic runtime never raised: the save
+// was written by someone else after the window read it.
+constexpr int SaveChangedOnDisk = 513;
 constexpr int DialogCancelled = 32755;
 } // namespace ErrorNumber
 

@@ -18,13 +18,18 @@ std::vector<std::uint8_t> readSave(const Path& save, std::size_t limit);
 Path backupFileName(const Path& save);
 
 // Copies the save to its backup and lays the bytes over the save's start.
-// Refused (321, nothing written) whenever the backup could be the save
-// itself: when the two names differ only in letter case (one file on a
-// case-insensitive disk) or reach one file on disk. A save that cannot be
-// read or written is refused before the old backup is replaced; the backup
-// takes the save's owner and permissions, and a link at its name is
-// replaced, never written through.
-void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes);
+// onDisk is what the caller last read from or wrote to the save: when the
+// file no longer holds exactly that (the game or a second window wrote it
+// meanwhile), the save is refused with 513 and nothing is written, so a
+// newer version is never replaced by an older copy. Refused (321, nothing
+// written) whenever the backup could be the save itself: when the two
+// names differ only in letter case (one file on a case-insensitive disk)
+// or reach one file on disk. A save that cannot be read or written is
+// refused before the old backup is replaced; the backup takes the save's
+// owner and permissions, and a link at its name is replaced, never
+// written through.
+void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes,
+                         const std::vector<std::uint8_t>& onDisk);
 
 // The refusal above on its own (321), for anything else that writes the
 // backup's name: a restore swaps the two.

@@ -136,6 +136,9 @@ private:
     FormHost& m_host;
     NumberSymbols m_symbols;
     SaveImage m_image;
+    // The save's bytes as this window last read or wrote them: a save is
+    // refused when the file no longer holds them.
+    std::vector<std::uint8_t> m_onDisk;
     std::int16_t MarkerPos = 0;
     PilotValues m_values;
     FileCaption m_caption = FileCaption::None;
