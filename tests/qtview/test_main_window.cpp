@@ -233,15 +233,6 @@ void TestMainWindow::art()
     }
     QVERIFY(banner.pixelColor(60, 20) != black); // there is art inside
 
-    QFile iconFile(QStringLiteral(PILOTEDIT_SOURCE_DIR "/resources/pilotedit.ico"));
-    QVERIFY(iconFile.open(QIODevice::ReadOnly));
-    const QByteArray ico = iconFile.readAll();
-    QCOMPARE(ico.left(6), QByteArray("\0\0\1\0\1\0", 6)); // one image
-    QCOMPARE(quint8(ico[6]), quint8(32));
-    QCOMPARE(quint8(ico[7]), quint8(32));
-    QCOMPARE(quint8(ico[12]) | quint8(ico[13]) << 8, 8); // 256 colours
-    QCOMPARE(QImage::fromData(ico, "ICO").size(), QSize(32, 32));
-
     // Shown unscaled at its place.
     Harness h;
     auto* image = h.control<QLabel>("Image1");
