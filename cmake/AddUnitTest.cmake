@@ -1,7 +1,8 @@
 # add_core_test(NAME TestFoo SOURCES a.cpp ... LIBS lib ...)
-# A suite of the toolkit-free layers (codec, errors, files, form): doctest,
-# standard library only, so it builds and runs with no Qt and no display,
-# and under Wine when cross-built (CMAKE_CROSSCOMPILING_EMULATOR).
+# A doctest suite, with no Qt: of the toolkit-free layers (codec, errors,
+# files, form, command line), which build and run with no display, and of
+# the Win32 window. Cross-built, it runs under Wine
+# (CMAKE_CROSSCOMPILING_EMULATOR).
 function(add_core_test)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
