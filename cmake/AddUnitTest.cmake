@@ -12,8 +12,8 @@ function(add_core_test)
 endfunction()
 
 # add_unit_test(NAME TestFoo SOURCES a.cpp ... LIBS lib ...)
-# A QtTest suite of the Qt view. Widgets run on the offscreen platform so
-# the suites need no display.
+# A QtTest suite, of the Qt view or the Linux program. Widgets run on the
+# offscreen platform so the suites need no display.
 function(add_unit_test)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
