@@ -12,7 +12,7 @@ install(FILES ${PILOTEDIT_DATA_DIR}/${PILOTEDIT_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The window's 32 px icon and larger renditions of the same art
-# (scripts/make_art.py), named after the application id.
+# (scripts/art/make_art.py), named after the application id.
 foreach(size 32 64 128 256)
     install(FILES ${PILOTEDIT_DATA_DIR}/icons/pilotedit-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

@@ -16,7 +16,7 @@
 #include "qtview/main_window.h"
 #include "qtview/desktop_report.h"
 #include "qtview/first_frame.h"
-#include "qtview/window_chrome.h"
+#include "qtview/desktop_look.h"
 
 int main(int argc, char* argv[])
 {

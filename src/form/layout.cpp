@@ -38,10 +38,6 @@ const std::array<ControlLayout, kControlCount> kTable = {{
     {C::Image1, "Image1", K::Image, "", {375, 90, 4185, 990}, kUnset, kUnset, -1, 15, true, "Pilot Editor for Starlancer saves", C::Image1},
 }};
 
-const std::array<ControlId, 10> kFocusOrder = {C::cmdOpen, C::cmdSave, C::cmdOK, C::cboMission,
-                                               C::cboRank, C::cboAccess, C::txtKills,
-                                               C::cboDifficulty, C::opMale, C::opFemale};
-
 } // namespace
 
 const std::array<ControlLayout, kControlCount>& layoutTable()
@@ -56,7 +52,21 @@ const ControlLayout& layoutOf(ControlId id)
 
 const std::array<ControlId, 10>& focusOrder()
 {
-    return kFocusOrder;
+    static const std::array<ControlId, 10> order = [] {
+        std::array<const ControlLayout*, kControlCount> rows{};
+        std::transform(kTable.begin(), kTable.end(), rows.begin(),
+                       [](const ControlLayout& row) { return &row; });
+        std::sort(rows.begin(), rows.end(),
+                  [](const ControlLayout* a, const ControlLayout* b) { return a->tabIndex < b->tabIndex; });
+        std::array<ControlId, 10> focus{};
+        std::size_t next = 0;
+        for (const ControlLayout* row : rows) {
+            if (row->kind != K::Label && row->kind != K::Image)
+                focus.at(next++) = row->id;
+        }
+        return focus;
+    }();
+    return order;
 }
 
 std::array<ControlId, kControlCount> backToFront()

@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 
 #include "qtview/qt_conversions.h"
-#include "qtview/window_chrome.h"
+#include "qtview/window_manager.h"
 
 namespace pilotedit::qtview {
 

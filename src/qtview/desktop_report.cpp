@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "qtview/window_chrome.h"
+#include "qtview/window_manager.h"
 
 namespace pilotedit::qtview {
 

@@ -7,7 +7,7 @@
 #include "qtview/first_frame.h"
 #include "qtview/main_window.h"
 #include "qtview/qt_conversions.h"
-#include "qtview/window_chrome.h"
+#include "qtview/window_manager.h"
 
 namespace pilotedit::qtview {
 

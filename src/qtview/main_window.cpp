@@ -13,10 +13,11 @@
 #include <utility>
 
 #include "qtview/controls.h"
+#include "qtview/desktop_look.h"
 #include "qtview/desktop_report.h"
 #include "qtview/file_drop.h"
 #include "qtview/qt_conversions.h"
-#include "qtview/window_chrome.h"
+#include "qtview/window_manager.h"
 #include "art.h"
 
 namespace pilotedit::qtview {

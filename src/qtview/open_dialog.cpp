@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "qtview/qt_conversions.h"
-#include "qtview/window_chrome.h"
+#include "qtview/window_manager.h"
 
 #include <algorithm>
 

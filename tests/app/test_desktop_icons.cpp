@@ -1,25 +1,37 @@
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QTest>
 
 #include "qtview/main_window.h"
 
 namespace {
 
-QImage argb(const QImage& image)
+// Premultiplied, as a pixmap holds pixels: an icon's pixels and its file's
+// are then the same however the file stored them.
+QImage premultiplied(const QImage& image)
 {
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// The window's icon as the game-era .ico holds it.
-QImage icoArt()
+// The desktop's icon of the given size, as installed in the icon theme.
+QImage themeIcon(int size)
 {
-    return argb(QImage(QStringLiteral(PILOTEDIT_SOURCE_DIR "/resources/pilotedit.ico"), "ICO"));
+    return premultiplied(
+        QImage(QStringLiteral(PILOTEDIT_SOURCE_DIR "/data/icons/pilotedit-%1.png").arg(size), "PNG"));
 }
 
-QString iconFile(int size)
+// The Windows program's icon: its images by size, as Explorer, Alt+Tab and
+// the task manager choose among them.
+QMap<int, QImage> windowsIcon()
 {
-    return QStringLiteral(PILOTEDIT_SOURCE_DIR "/data/icons/pilotedit-%1.png").arg(size);
+    QImageReader reader(QStringLiteral(PILOTEDIT_SOURCE_DIR "/resources/pilotedit-windows.ico"), "ICO");
+    QMap<int, QImage> images;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+        const QImage image = reader.read();
+        images.insert(image.width(), premultiplied(image));
+    }
+    return images;
 }
 
 // Pixel for pixel, where either is visible: a transparent pixel has no colour.
@@ -37,6 +49,29 @@ void compareArt(const QImage& actual, const QImage& expected)
     }
 }
 
+// How far a rendition is from the 32 px pixel art, both brought to the
+// smaller of their sizes: the mean over the pixels of the largest channel
+// difference, 0 to 255.
+double meanDifference(const QImage& rendition, const QImage& art)
+{
+    const int side = qMin(rendition.width(), art.width());
+    auto scaled = [side](const QImage& image) {
+        return image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const QImage a = scaled(rendition);
+    const QImage e = scaled(art);
+    double total = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = e.pixel(x, y);
+            total += qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))),
+                          qMax(qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))));
+        }
+    }
+    return total / (side * side);
+}
+
 } // namespace
 
 class TestDesktopIcons : public QObject
@@ -44,73 +79,62 @@ class TestDesktopIcons : public QObject
     Q_OBJECT
 
 private slots:
-    void windowIconIsTheIcoArt();
-    void windowIconAtTwiceTheSizeIsThePng();
-    void themeIcon32IsTheIcoArt();
-    void largerIconsAreTheSameArt_data();
-    void largerIconsAreTheSameArt();
+    void windowIconIsTheThemeIcon_data();
+    void windowIconIsTheThemeIcon();
+    void windowsIconHasThePixelArtAt32();
+    void renditionsAreTheSameArt_data();
+    void renditionsAreTheSameArt();
 };
 
-void TestDesktopIcons::windowIconIsTheIcoArt()
-{
-    const QImage ico = icoArt();
-    QCOMPARE(ico.size(), QSize(32, 32));
-    pilotedit::qtview::MainWindow window;
-    compareArt(argb(window.windowIcon().pixmap(QSize(32, 32)).toImage()), ico);
-}
-
-// The window's pixels for screens of two device pixels per pixel are the
-// 64 px icon's, taken out of it when the program was built: the same once
-// premultiplied, as a pixmap holds them.
-void TestDesktopIcons::windowIconAtTwiceTheSizeIsThePng()
-{
-    auto premultiplied = [](const QImage& image) {
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    };
-    const QImage png = premultiplied(QImage(iconFile(64), "PNG"));
-    QCOMPARE(png.size(), QSize(64, 64));
-    pilotedit::qtview::MainWindow window;
-    QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>({QSize(32, 32), QSize(64, 64)}));
-    compareArt(premultiplied(window.windowIcon().pixmap(QSize(64, 64)).toImage()), png);
-}
-
-void TestDesktopIcons::themeIcon32IsTheIcoArt()
-{
-    compareArt(argb(QImage(iconFile(32), "PNG")), icoArt());
-}
-
-void TestDesktopIcons::largerIconsAreTheSameArt_data()
+// The window's pixels are the theme's 32 and 64 px icons, taken out of them
+// when the program was built, so the task bar and the menu show one icon.
+void TestDesktopIcons::windowIconIsTheThemeIcon_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : {64, 128, 256})
+    for (int size : {32, 64})
         QTest::addRow("%d px", size) << size;
 }
 
-void TestDesktopIcons::largerIconsAreTheSameArt()
+void TestDesktopIcons::windowIconIsTheThemeIcon()
 {
     QFETCH(int, size);
-    const QImage big = argb(QImage(iconFile(size), "PNG"));
-    QCOMPARE(big.size(), QSize(size, size));
+    const QImage theme = themeIcon(size);
+    QCOMPARE(theme.size(), QSize(size, size));
+    pilotedit::qtview::MainWindow window;
+    QCOMPARE(window.windowIcon().availableSizes(), QList<QSize>({QSize(32, 32), QSize(64, 64)}));
+    compareArt(premultiplied(window.windowIcon().pixmap(QSize(size, size)).toImage()), theme);
+}
 
-    // Brought down to 32 px, a rendition of the same drawing differs from
-    // the pixel art only along the edges of its shapes: about 15 of 255 on
-    // average, where the same drawing upside down is about 62 off.
-    const QImage small = argb(big.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    const QImage ico = icoArt();
-    double total = 0;
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            const QRgb a = small.pixel(x, y);
-            const QRgb e = ico.pixel(x, y);
-            // Colours weighted by their alpha: a transparent pixel has none.
-            auto channel = [&](int (*part)(QRgb)) {
-                return qAbs(part(a) * qAlpha(a) - part(e) * qAlpha(e)) / 255.0;
-            };
-            total += qMax(qMax(channel(qRed), channel(qGreen)),
-                          qMax(channel(qBlue), double(qAbs(qAlpha(a) - qAlpha(e)))));
-        }
-    }
-    const double mean = total / (32 * 32);
+// Both programs show the same pixel art where Windows takes the 32 px image.
+void TestDesktopIcons::windowsIconHasThePixelArtAt32()
+{
+    const QMap<int, QImage> images = windowsIcon();
+    QCOMPARE(images.keys(), QList<int>({16, 32, 48, 256}));
+    compareArt(images.value(32), themeIcon(32));
+}
+
+// The other sizes are the same drawing made again for their size. Brought
+// to a common size, a rendition differs from the pixel art only along the
+// edges of its shapes: about 15 of 255 on average, where the same drawing
+// upside down is about 62 off.
+void TestDesktopIcons::renditionsAreTheSameArt_data()
+{
+    QTest::addColumn<QImage>("rendition");
+    QTest::addColumn<int>("size");
+    for (int size : {64, 128, 256})
+        QTest::addRow("theme %d px", size) << themeIcon(size) << size;
+    const QMap<int, QImage> windows = windowsIcon();
+    for (int size : {16, 48, 256})
+        QTest::addRow("Windows %d px", size) << windows.value(size) << size;
+}
+
+void TestDesktopIcons::renditionsAreTheSameArt()
+{
+    QFETCH(QImage, rendition);
+    QFETCH(int, size);
+    QCOMPARE(rendition.size(), QSize(size, size));
+    const QImage art = themeIcon(32);
+    const double mean = meanDifference(rendition, art);
     QVERIFY2(mean < 35, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
 }
 

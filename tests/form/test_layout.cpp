@@ -2,6 +2,7 @@
 // look depends on, checked on the table itself.
 #include <doctest/doctest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,18 +37,15 @@ TEST_CASE("every control is in its row, on whole pixels, inside the client area"
     CHECK(layoutOf(ControlId::Image1).box.height == 66 * kTwipsPerPixel);
 }
 
-TEST_CASE("the focus goes through the fields in tab order, labels skipped")
+TEST_CASE("the focus goes through the buttons and fields, labels and banner skipped, from Open File")
 {
-    int last = -1;
-    for (const ControlId id : focusOrder()) {
-        CAPTURE(layoutOf(id).name);
-        CHECK(layoutOf(id).tabIndex > last);
-        CHECK(layoutOf(id).kind != ControlKind::Label);
-        last = layoutOf(id).tabIndex;
-    }
-    // The kills box comes before the difficulty list, above it on screen.
-    CHECK(layoutOf(ControlId::txtKills).tabIndex < layoutOf(ControlId::cboDifficulty).tabIndex);
-    CHECK(layoutOf(ControlId::Image1).tabIndex == -1);
+    // The kills box comes before the difficulty list, below it on screen.
+    const std::array<ControlId, 10> expected = {
+        ControlId::cmdOpen,  ControlId::cmdSave,   ControlId::cmdOK,    ControlId::cboMission,
+        ControlId::cboRank,  ControlId::cboAccess, ControlId::txtKills, ControlId::cboDifficulty,
+        ControlId::opMale,   ControlId::opFemale};
+    CHECK(focusOrder() == expected);
+    CHECK(kFirstFocus == focusOrder().front());
 }
 
 TEST_CASE("stacking settles the three overlaps")
@@ -98,12 +96,6 @@ TEST_CASE("every field is named for a screen reader by its caption")
     CHECK(fieldName(unnamed) == "Rank");
 }
 
-TEST_CASE("the focus starts on Open File")
-{
-    CHECK(kFirstFocus == ControlId::cmdOpen);
-    CHECK(kFirstFocus == focusOrder().front());
-}
-
 TEST_CASE("twips become pixels at any dpi, rounded to nearest")
 {
     CHECK(twipsToPixels(4905) == 327);
@@ -131,15 +123,6 @@ TEST_CASE("the window is its client area with the frame on each side, at any dpi
         CHECK(windowWidth(c.dpi) == c.window[0]);
         CHECK(windowHeight(c.dpi) == c.window[1]);
     }
-    // Three rings, raised: lit from the top left, black at the bottom right.
-    REQUIRE(kFrameRings.size() == 3);
-    CHECK(kFrameTwips == 3 * kTwipsPerPixel);
-    auto rgb = [](const Colour& c) { return std::vector<int>{c.red, c.green, c.blue}; };
-    CHECK(rgb(kFrameRings[0].topLeft) == std::vector<int>{192, 192, 192});
-    CHECK(rgb(kFrameRings[0].bottomRight) == std::vector<int>{0, 0, 0});
-    CHECK(rgb(kFrameRings[1].topLeft) == std::vector<int>{255, 255, 255});
-    CHECK(rgb(kFrameRings[1].bottomRight) == std::vector<int>{128, 128, 128});
-    CHECK(rgb(kFrameRings[2].topLeft) == rgb(kFrameRings[2].bottomRight));
 }
 
 TEST_CASE("the open dialog's filter splits into descriptions and their patterns")

@@ -2,7 +2,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "qtview/window_chrome.h"
+#include "qtview/desktop_look.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 using pilotedit::qtview::ComboList;
 using pilotedit::qtview::OptionButton;
 namespace form = pilotedit::form;
+Q_DECLARE_METATYPE(form::FileCaption)
 
 namespace {
 
@@ -35,6 +36,15 @@ constexpr int kMarkerSlot = kMarkerOffset + 1;
 QColor qtColour(const form::Colour& colour)
 {
     return {colour.red, colour.green, colour.blue};
+}
+
+form::ControlId controlId(const QString& name)
+{
+    for (const form::ControlLayout& row : form::layoutTable()) {
+        if (name == QLatin1String(row.name))
+            return row.id;
+    }
+    qFatal("no control %s", qPrintable(name));
 }
 
 } // namespace
@@ -73,8 +83,8 @@ private slots:
     void dragByBackground_data();
     void dragByBackground();
 
-    void saveAndBackup();
-    void okEndsWithoutWriting();
+    void saveClickSaves();
+    void okClickEnds();
     void closingWhileTypingRunsNothing();
 };
 
@@ -232,15 +242,6 @@ void TestMainWindow::art()
         QCOMPARE(banner.pixelColor(banner.width() - 1, y), black);
     }
     QVERIFY(banner.pixelColor(60, 20) != black); // there is art inside
-
-    QFile iconFile(QStringLiteral(PILOTEDIT_SOURCE_DIR "/resources/pilotedit.ico"));
-    QVERIFY(iconFile.open(QIODevice::ReadOnly));
-    const QByteArray ico = iconFile.readAll();
-    QCOMPARE(ico.left(6), QByteArray("\0\0\1\0\1\0", 6)); // one image
-    QCOMPARE(quint8(ico[6]), quint8(32));
-    QCOMPARE(quint8(ico[7]), quint8(32));
-    QCOMPARE(quint8(ico[12]) | quint8(ico[13]) << 8, 8); // 256 colours
-    QCOMPARE(QImage::fromData(ico, "ICO").size(), QSize(32, 32));
 
     // Shown unscaled at its place.
     Harness h;
@@ -576,99 +577,93 @@ void TestMainWindow::listEdits_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("distance");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("step");
 
     // The fixture holds mission 5 (index 4), rank 3, access 1, difficulty 1.
-    QTest::newRow("mission down") << "cboMission" << int(Qt::Key_Down) << 1 << 6;
-    QTest::newRow("mission up") << "cboMission" << int(Qt::Key_Up) << 1 << 4;
-    QTest::newRow("rank down") << "cboRank" << int(Qt::Key_Down) << 37 << 4;
-    QTest::newRow("access up") << "cboAccess" << int(Qt::Key_Up) << 41 << 0;
-    QTest::newRow("difficulty down") << "cboDifficulty" << int(Qt::Key_Down) << 333 << 2;
+    QTest::newRow("mission down") << "cboMission" << int(Qt::Key_Down) << 1;
+    QTest::newRow("mission up") << "cboMission" << int(Qt::Key_Up) << -1;
+    QTest::newRow("rank down") << "cboRank" << int(Qt::Key_Down) << 1;
+    QTest::newRow("access up") << "cboAccess" << int(Qt::Key_Up) << -1;
+    QTest::newRow("difficulty down") << "cboDifficulty" << int(Qt::Key_Down) << 1;
 }
 
+// An arrow key on a list is the player's choice of the next row, reaching
+// the form as such; the form's tests own what it then writes.
 void TestMainWindow::listEdits()
 {
     QFETCH(QString, name);
     QFETCH(int, key);
-    QFETCH(int, distance);
-    QFETCH(int, code);
+    QFETCH(int, step);
 
     ReportCatcher catcher;
     Harness h;
     const QString path = h.openFixture();
     QVERIFY(!path.isEmpty());
-    const QByteArray before = h.imageBytes();
+    const QByteArray original = fileContent(path);
+    const form::ListControl& chosen = *h.window->form().list(controlId(name));
+    const int before = chosen.ListIndex();
     QVERIFY(h.showActive());
     h.list(qPrintable(name))->setFocus();
     QTest::keyClick(h.list(qPrintable(name)), Qt::Key(key));
 
-    QCOMPARE(h.imageByte(distance), code);
-    // Only that byte changed.
-    QByteArray expected = before;
-    expected[kMarkerOffset + distance] = char(code);
-    QCOMPARE(h.imageBytes(), expected);
-    QCOMPARE(h.fileLabel(), QStringLiteral("save.iff*"));
-
-    // Two edits in a row still give one marker; the file is untouched.
-    QTest::keyClick(h.list(qPrintable(name)), Qt::Key(key));
-    QCOMPARE(h.fileLabel(), QStringLiteral("save.iff*"));
-    QCOMPARE(fileContent(path), before);
+    QCOMPARE(chosen.ListIndex(), before + step);
+    QCOMPARE(h.list(qPrintable(name))->currentIndex(), chosen.ListIndex());
+    QCOMPARE(h.window->form().fileCaption(), form::FileCaption::Edited);
+    QCOMPARE(h.fileLabel(), QString::fromStdString(h.window->form().lblFile.Caption()));
+    // A choice is no save.
+    QCOMPARE(fileContent(path), original);
     QVERIFY(!catcher.reported());
 }
 
 void TestMainWindow::listTypedText_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("distance");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("ending");
-    QTest::addColumn<int>("code"); // the code the image then holds
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("label");
+    QTest::addColumn<form::FileCaption>("caption");
 
     // The fixture holds rank 3 (Captain) and mission 5.
-    QTest::newRow("a rank, Return") << "cboRank" << 37 << "Commander" << "return" << 6
-                                    << "Commander" << "save.iff*";
+    QTest::newRow("a rank, Return") << "cboRank" << "Commander" << "return" << "Commander"
+                                    << form::FileCaption::Edited;
     QTest::newRow("a rank in small letters, focus leaves")
-        << "cboRank" << 37 << "flight commander" << "focus out" << 7 << "Flight Commander"
-        << "save.iff*";
-    QTest::newRow("a mission, Return") << "cboMission" << 1 << "11: attack the supercarrier czar"
-                                       << "return" << 11 << "11: Attack the Supercarrier Czar"
-                                       << "save.iff*";
-    QTest::newRow("no rank, Return") << "cboRank" << 37 << "Colonel" << "return" << 3 << "Captain"
-                                     << "save.iff";
-    QTest::newRow("no rank, then Save") << "cboRank" << 37 << "Colonel" << "save" << 3 << "Captain"
-                                        << "save.iff (Saved)";
-    QTest::newRow("a rank, then Save") << "cboRank" << 37 << "SQDR. Commander" << "save" << 8
-                                       << "SQDR. Commander" << "save.iff (Saved)";
+        << "cboRank" << "flight commander" << "focus out" << "Flight Commander"
+        << form::FileCaption::Edited;
+    QTest::newRow("a mission, Return") << "cboMission" << "11: attack the supercarrier czar"
+                                       << "return" << "11: Attack the Supercarrier Czar"
+                                       << form::FileCaption::Edited;
+    QTest::newRow("no rank, Return") << "cboRank" << "Colonel" << "return" << "Captain"
+                                     << form::FileCaption::Clean;
+    QTest::newRow("no rank, then Save") << "cboRank" << "Colonel" << "save" << "Captain"
+                                        << form::FileCaption::Saved;
+    QTest::newRow("a rank, then Save") << "cboRank" << "SQDR. Commander" << "save"
+                                       << "SQDR. Commander" << form::FileCaption::Saved;
 }
 
-// Typing into a list runs nothing; what is left when the player is done
-// either chooses the row it names, as the mouse would, or gives way to the
-// selected row, so the window never shows a value the save does not hold.
+// Typing into a list runs nothing; the end of the typing (Return, the
+// focus leaving, a click on Save) reaches the form before anything else
+// does, and the list then shows what the form chose. The form's tests own
+// which text names which row and what is written.
 void TestMainWindow::listTypedText()
 {
     QFETCH(QString, name);
-    QFETCH(int, distance);
     QFETCH(QString, typed);
     QFETCH(QString, ending);
-    QFETCH(int, code);
     QFETCH(QString, shown);
-    QFETCH(QString, label);
+    QFETCH(form::FileCaption, caption);
 
     ReportCatcher catcher;
     Harness h;
-    const QString path = h.openFixture();
-    QVERIFY(!path.isEmpty());
-    const QByteArray before = h.imageBytes();
+    QVERIFY(!h.openFixture().isEmpty());
+    const form::ListControl& chosen = *h.window->form().list(controlId(name));
+    const int before = chosen.ListIndex();
     QVERIFY(h.showActive());
     ComboList* list = h.list(qPrintable(name));
     list->setFocus();
     list->lineEdit()->selectAll();
     QTest::keyClicks(list, typed);
-    QCOMPARE(h.imageBytes(), before);
-    QCOMPARE(h.fileLabel(), QStringLiteral("save.iff"));
+    QCOMPARE(chosen.ListIndex(), before);
+    QCOMPARE(h.window->form().fileCaption(), form::FileCaption::Clean);
 
     if (ending == QLatin1String("return"))
         QTest::keyClick(list, Qt::Key_Return);
@@ -677,15 +672,13 @@ void TestMainWindow::listTypedText()
     else
         QTest::mouseClick(h.control<QPushButton>("cmdSave"), Qt::LeftButton);
 
+    QCOMPARE(QString::fromStdString(chosen.Text()), shown);
     QCOMPARE(list->currentText(), shown);
-    QCOMPARE(h.imageByte(distance), code);
-    QByteArray expected = before;
-    expected[kMarkerOffset + distance] = char(code);
-    QCOMPARE(h.imageBytes(), expected);
-    QCOMPARE(h.fileLabel(), label);
-    QCOMPARE(list->count(), name == QLatin1String("cboRank") ? 9 : 24);
-    // What the window shows is what the file holds.
-    QCOMPARE(fileContent(path), ending == QLatin1String("save") ? expected : before);
+    QCOMPARE(list->currentIndex(), chosen.ListIndex());
+    QCOMPARE(h.window->form().fileCaption(), caption);
+    QCOMPARE(h.fileLabel(), QString::fromStdString(h.window->form().lblFile.Caption()));
+    // The typed text never becomes a row of its own.
+    QCOMPARE(list->count(), chosen.ListCount());
     QVERIFY(!catcher.reported());
 }
 
@@ -695,38 +688,48 @@ void TestMainWindow::optionEdits()
     Harness h;
     QVERIFY(!h.openFixture().isEmpty());
     QVERIFY(h.showActive());
+    const form::PilotForm& pilot = h.window->form();
 
     QTest::mouseClick(h.option("opFemale"), Qt::LeftButton);
-    QCOMPARE(h.imageByte(335), 1);
-    QCOMPARE(int(h.window->form().pilotValues().pilotModel), 1);
+    QCOMPARE(int(pilot.pilotValues().pilotModel), 1);
+    QVERIFY(pilot.opFemale.Value() && !pilot.opMale.Value());
     QVERIFY(!h.option("opMale")->isChecked());
-    QCOMPARE(h.fileLabel(), QStringLiteral("save.iff*"));
+    QCOMPARE(pilot.fileCaption(), form::FileCaption::Edited);
 
     QTest::mouseClick(h.option("opMale"), Qt::LeftButton);
-    QCOMPARE(h.imageByte(335), 0);
-    QCOMPARE(int(h.window->form().pilotValues().pilotModel), 0);
+    QCOMPARE(int(pilot.pilotValues().pilotModel), 0);
+    QVERIFY(pilot.opMale.Value() && !pilot.opFemale.Value());
+    QVERIFY(!h.option("opFemale")->isChecked());
     QVERIFY(!catcher.reported());
 }
 
+// Each key in the kills box reaches the form as it is typed, and the box
+// shows the form's text after each: the limit it puts on the fifth key,
+// and what a backspace then leaves.
 void TestMainWindow::killsTypedKeyByKey()
 {
     ReportCatcher catcher;
     Harness h;
     QVERIFY(!h.openFixture().isEmpty());
     QVERIFY(h.showActive());
+    const form::PilotForm& pilot = h.window->form();
     h.kills()->setFocus();
     h.kills()->selectAll();
-    QTest::keyClicks(h.kills(), QStringLiteral("30000"));
-    QCOMPARE(h.kills()->text(), QStringLiteral("25000"));
+    QString typed;
+    for (const QChar key : QStringLiteral("30000")) {
+        QTest::keyClick(h.kills(), key.toLatin1());
+        typed += key;
+        QCOMPARE(h.kills()->text(), QString::fromStdString(pilot.txtKills.Text()));
+        QCOMPARE(h.maxShown(), pilot.lblMax.Visible());
+    }
+    QVERIFY(h.kills()->text() != typed);
     QVERIFY(h.maxShown());
-    QCOMPARE(h.imageByte(46), 97);
-    QCOMPARE(h.imageByte(45), 168);
+    QCOMPARE(pilot.fileCaption(), form::FileCaption::Edited);
 
     QTest::keyClick(h.kills(), Qt::Key_Backspace);
-    QCOMPARE(h.kills()->text(), QStringLiteral("2500"));
+    QCOMPARE(h.kills()->text(), QString::fromStdString(pilot.txtKills.Text()));
+    QCOMPARE(h.maxShown(), pilot.lblMax.Visible());
     QVERIFY(!h.maxShown());
-    QCOMPARE(h.imageByte(46), 9);
-    QCOMPARE(h.imageByte(45), 196);
     QVERIFY(!catcher.reported());
 }
 
@@ -764,58 +767,37 @@ void TestMainWindow::dragByBackground()
     QCOMPARE(h.window->pos(), after);
 }
 
-void TestMainWindow::saveAndBackup()
+// A click on Save File reaches the form's handler, and the label shows
+// what the form then says; the form's tests own the backup and the bytes.
+void TestMainWindow::saveClickSaves()
 {
     ReportCatcher catcher;
     Harness h;
-    const QString path = h.openFixture();
-    QVERIFY(!path.isEmpty());
-    const QByteArray original = fileContent(path);
+    QVERIFY(!h.openFixture().isEmpty());
     QVERIFY(h.showActive());
     h.list("cboRank")->setFocus();
     QTest::keyClick(h.list("cboRank"), Qt::Key_Down);
-    h.editKills(QStringLiteral("4321"));
-    const QByteArray edited = h.imageBytes();
-    QVERIFY(edited != original);
+    QCOMPARE(h.window->form().fileCaption(), form::FileCaption::Edited);
 
-    h.control<QPushButton>("cmdSave")->click();
+    QTest::mouseClick(h.control<QPushButton>("cmdSave"), Qt::LeftButton);
     QVERIFY(!catcher.reported());
-    QCOMPARE(fileContent(path), edited);
-    QCOMPARE(fileContent(h.dir.filePath(QStringLiteral("save.BKP"))), original);
-    QCOMPARE(h.fileLabel(), QStringLiteral("save.iff (Saved)"));
-
-    // Saving again writes again and makes a new backup of what is there.
-    h.control<QPushButton>("cmdSave")->click();
-    QCOMPARE(fileContent(h.dir.filePath(QStringLiteral("save.BKP"))), edited);
-
-    // Edits after a save mark the file again: lists, and (mend) the kills
-    // and the pilot model.
-    h.editKills(QStringLiteral("5"));
-    QCOMPARE(h.fileLabel(), QStringLiteral("save.iff*"));
-    h.control<QPushButton>("cmdSave")->click();
-    QTest::mouseClick(h.option("opFemale"), Qt::LeftButton);
-    QCOMPARE(h.fileLabel(), QStringLiteral("save.iff*"));
-    h.control<QPushButton>("cmdSave")->click();
-    QTest::keyClick(h.list("cboRank"), Qt::Key_Down);
-    QCOMPARE(h.fileLabel(), QStringLiteral("save.iff*"));
-    QVERIFY(!catcher.reported());
+    QCOMPARE(h.window->form().fileCaption(), form::FileCaption::Saved);
+    QCOMPARE(h.fileLabel(), QString::fromStdString(h.window->form().lblFile.Caption()));
 }
 
-void TestMainWindow::okEndsWithoutWriting()
+// A click on OK ends the program through the form, without a save.
+void TestMainWindow::okClickEnds()
 {
     ReportCatcher catcher;
     Harness h;
-    const QString path = h.openFixture();
-    QVERIFY(!path.isEmpty());
-    const QByteArray original = fileContent(path);
+    QVERIFY(!h.openFixture().isEmpty());
     QVERIFY(h.showActive());
     h.editKills(QStringLiteral("77"));
-    h.control<QPushButton>("cmdOK")->click();
+    QTest::mouseClick(h.control<QPushButton>("cmdOK"), Qt::LeftButton);
 
     QCOMPARE(h.endStatus, std::optional<int>(0));
     QVERIFY(!h.window->isVisible());
-    QCOMPARE(fileContent(path), original);
-    QVERIFY(!QFile::exists(h.dir.filePath(QStringLiteral("save.BKP"))));
+    QCOMPARE(h.window->form().fileCaption(), form::FileCaption::Edited);
     QVERIFY(!catcher.reported());
 }
 

@@ -14,8 +14,9 @@ namespace pilotedit::cli {
 // given); the others answer on the terminal and need no display.
 enum class Mode { Window, Help, Version, Show, Set, Restore, Usage };
 
-// The six values, in the window's order, by the names --show prints.
+// The six values, by the names --show prints.
 enum class Field { Mission, Rank, Access, Kills, Difficulty, Model };
+// Each field once, to look one up by its name.
 constexpr Field kFields[] = {Field::Mission, Field::Kills, Field::Rank,
                              Field::Access, Field::Difficulty, Field::Model};
 const char* fieldName(Field field);

@@ -139,7 +139,8 @@ std::string fieldName(const ControlLayout& field);
 const std::array<ControlLayout, kControlCount>& layoutTable();
 const ControlLayout& layoutOf(ControlId id);
 
-// The controls that take the keyboard focus, in tab order.
+// The controls that take the keyboard focus (all but the labels and the
+// banner), in the order of the table's tab column.
 const std::array<ControlId, 10>& focusOrder();
 // Where the focus is when the window opens, and where it goes back to
 // when the control that had it is gone.

@@ -57,7 +57,7 @@ private:
     // Sends the icons at the current dpi to both windows.
     void loadIcons();
     void loadArt();
-    // Font, boxes, shapes and art at a new dpi.
+    // The font and every control's box at a new dpi, then a redraw of all.
     void layOut();
     void placeList(form::ControlId id, const PixelBox& box);
     // The dialog font at the dpi, and the labels' widths in it: a size at

@@ -4,10 +4,13 @@
 Writes resources/banner.bmp (279 x 66, 24-bit, uncompressed, black border
 and ten black rows at the bottom so it blends into the black window), the
 same drawing at twice the size for screens of two device pixels per pixel,
-resources/banner@2x.bmp (558 x 132), resources/pilotedit.ico (32 x 32, 256
-colours), and for the desktop's icon theme data/icons/pilotedit-N.png: the
-same icon at 32 px exactly, and drawn again at 64, 128 and 256 px (the
-window also takes the 64 px one at twice the size). Standard library only; the output is
+resources/banner@2x.bmp (558 x 132), and the icon: for the desktop's icon
+theme data/icons/pilotedit-N.png, the 32 px pixel drawing exactly and
+renditions of it at 64, 128 and 256 px (the Linux window also takes the
+64 px one at twice the size); for the Windows program
+resources/pilotedit-windows.ico, with 16, 32, 48 and 256 px images, so
+Explorer, Alt+Tab's title and the task manager each get one drawn for its
+size rather than one scaled. Standard library only; the output is
 committed, run this again after changing a drawing.
 """
 
@@ -17,9 +20,9 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_file import write_png  # noqa: E402
+from png_file import png_bytes  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "resources")
 ICON_OUT = os.path.join(ROOT, "data", "icons")
 ICON_RENDITIONS = (64, 128, 256)
@@ -211,38 +214,6 @@ def icon():
     return size, pixels
 
 
-def write_ico(path, size, pixels):
-    colours = []
-    for row in pixels:
-        for p in row:
-            if p is not None and p not in colours:
-                colours.append(p)
-    if len(colours) > 255:
-        raise SystemExit("icon uses more than 255 colours")
-    palette = [(0, 0, 0)] + colours  # entry 0 stands for the transparent pixels
-    palette += [(0, 0, 0)] * (256 - len(palette))
-    index = {colour: i for i, colour in enumerate(palette) if i > 0}
-
-    xor_rows = []
-    and_rows = []
-    for y in range(size - 1, -1, -1):
-        row = pixels[y]
-        xor_rows.append(bytes(0 if p is None else index[p] for p in row))
-        bits = 0
-        for x, p in enumerate(row):
-            if p is None:
-                bits |= 1 << (31 - x)
-        and_rows.append(struct.pack(">I", bits))
-    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 8, 0,
-                       size * size + 4 * size, 0, 0, 256, 0)
-    body = info + b"".join(struct.pack("BBBB", b, g, r, 0) for (r, g, b) in palette)
-    body += b"".join(xor_rows) + b"".join(and_rows)
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 1, 8, len(body), 6 + 16)
-    with open(path, "wb") as out:
-        out.write(directory + entry + body)
-
-
 def icon_colour(u, v, stars):
     """The icon's drawing at a point (u, v) of its 32-pixel grid, where pixel
     (x, y) covers x - 0.5 .. x + 0.5: icon() with its shapes as areas rather
@@ -314,20 +285,70 @@ def icon_rendition(size, samples=4):
     return rows
 
 
+def exact_icon(pixels):
+    """icon()'s pixels as RGBA rows, its transparent ones clear."""
+    return [[(0, 0, 0, 0) if p is None else p + (255,) for p in row] for row in pixels]
+
+
+def ico_bitmap(rows):
+    """A 32-bit BGRA DIB for an .ico, bottom-up, with the AND mask that
+    pre-alpha readers use: transparent where alpha is zero."""
+    size = len(rows)
+    mask_stride = (size + 31) // 32 * 4
+    colour = b""
+    mask = b""
+    for row in reversed(rows):
+        colour += b"".join(struct.pack("BBBB", b, g, r, a) for (r, g, b, a) in row)
+        bits = bytearray(mask_stride)
+        for x, (_r, _g, _b, a) in enumerate(row):
+            if a == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bytes(bits)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0,
+                         len(colour) + len(mask), 0, 0, 0, 0)
+    return header + colour + mask
+
+
+def ico_bytes(images):
+    """An .ico of (size, image bytes) pairs, all 32 bits a pixel."""
+    offset = 6 + 16 * len(images)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    bodies = b""
+    for size, body in images:
+        # A size of 256 is written as 0 in the directory.
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32,
+                                 len(body), offset + len(bodies))
+        bodies += body
+    return directory + bodies
+
+
+def write_file(path, data):
+    with open(path, "wb") as out:
+        out.write(data)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     width, height, pixels = banner()
     write_bmp(os.path.join(OUT, "banner.bmp"), width, height, pixels)
     width, height, pixels = banner(2)
     write_bmp(os.path.join(OUT, "banner@2x.bmp"), width, height, pixels, dots_per_metre=7560)
-    size, icon_pixels = icon()
-    write_ico(os.path.join(OUT, "pilotedit.ico"), size, icon_pixels)
 
-    os.makedirs(ICON_OUT, exist_ok=True)
-    exact = [[(0, 0, 0, 0) if p is None else p + (255,) for p in row] for row in icon_pixels]
-    write_png(os.path.join(ICON_OUT, "pilotedit-%d.png" % size), exact)
+    size, icon_pixels = icon()
+    pngs = {size: png_bytes(exact_icon(icon_pixels))}
     for rendition in ICON_RENDITIONS:
-        write_png(os.path.join(ICON_OUT, "pilotedit-%d.png" % rendition), icon_rendition(rendition))
+        pngs[rendition] = png_bytes(icon_rendition(rendition))
+    os.makedirs(ICON_OUT, exist_ok=True)
+    for rendition, data in pngs.items():
+        write_file(os.path.join(ICON_OUT, "pilotedit-%d.png" % rendition), data)
+
+    # Windows expects the 256 px image as a PNG, the smaller ones as bitmaps.
+    write_file(os.path.join(OUT, "pilotedit-windows.ico"), ico_bytes([
+        (16, ico_bitmap(icon_rendition(16))),
+        (size, ico_bitmap(exact_icon(icon_pixels))),
+        (48, ico_bitmap(icon_rendition(48))),
+        (256, pngs[256]),
+    ]))
 
 
 if __name__ == "__main__":

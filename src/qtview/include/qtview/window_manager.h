@@ -1,33 +1,12 @@
 #pragma once
 
-#include <QPalette>
 #include <QPointF>
-#include <QRect>
 
-#include "form/layout.h"
-
-class QFont;
-class QPainter;
 class QWidget;
 
+// What the window asks of the window manager or compositor: where it is,
+// where it goes, the task bar, a drag of it, the keyboard focus.
 namespace pilotedit::qtview {
-
-// The classic look the window is drawn for: the Fusion style, an explicit
-// palette and an 8-point sans font, so a desktop theme cannot change the
-// colours or the text metrics. Applies to the whole application; safe to
-// call more than once. The portable build's copy of the font is added when
-// the system has no font of that family.
-void applyDesktopLook();
-QFont dialogFont();
-QPalette classicPalette();
-
-// Width of the fixed dialog frame drawn around the client area: one pixel
-// for each of the layout table's rings.
-constexpr int kDialogFrameWidth = static_cast<int>(form::kFrameRings.size());
-
-// Draws the table's raised dialog frame just inside `outer`. Each ring is
-// one pixel wide at any scale, rounded to whole device pixels.
-void paintDialogFrame(QPainter& painter, const QRect& outer);
 
 // Asks the desktop to leave the window out of the task bar and the pager
 // while keeping it in the window switcher (Alt+Tab). Call before the window
