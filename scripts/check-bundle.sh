@@ -36,16 +36,6 @@ fail() {
     failures=$((failures + 1))
 }
 
-wait_for() { # command...: up to ten seconds for it to succeed
-    for _ in $(seq 1 100); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
 # A private X server (tests/support/x_session.sh), DISPLAY pointed at it.
 start_xvfb() {
     x_server_up 1024x768x24 || exit 1
@@ -84,9 +74,6 @@ remove_system_libraries() { # soname...
     done
 }
 
-window_of() { # pid
-    xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1
-}
 window_shown() { [ -n "$(window_of "$1")" ]; }
 mapped_files() { # pid: the files the process has mapped, one a line
     sed -nE 's|^([^ ]+ +){5}(/.*)$|\2|p' "/proc/$1/maps" | sort -u
@@ -105,7 +92,7 @@ check_loaded_from_bundle() {
     QT_QPA_PLATFORMTHEME=xdgdesktopportal QT_IM_MODULE=ibus LD_DEBUG=libs LD_DEBUG_OUTPUT=$SCRATCH/ld \
         "$BIN" "$save" >"$SCRATCH/trace.log" 2>&1 &
     pid=$!
-    if wait_for window_shown "$pid"; then
+    if poll window_shown "$pid"; then
         mapped_files "$pid" >"$SCRATCH/maps"
     else
         fail "the bundled program showed no window: $(cat "$SCRATCH/trace.log")"
@@ -193,7 +180,7 @@ check_edit_and_save() {
     cp "$saves/PILOT.IFF" "$SCRATCH/original.iff"
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$BIN" "$saves/PILOT.IFF" >"$SCRATCH/x11.log" 2>&1 &
     pid=$!
-    if ! wait_for window_shown "$pid"; then
+    if ! poll window_shown "$pid"; then
         fail "no window without the system's Qt and ${MAY_LACK[*]}: $(cat "$SCRATCH/x11.log")"
         kill "$pid" 2>/dev/null || true
         return
@@ -209,7 +196,7 @@ check_edit_and_save() {
     xdotool windowfocus --sync "$main"
     sleep 0.3
     edit_by_keyboard
-    if wait_for test -f "$saves/PILOT.BKP"; then
+    if poll test -f "$saves/PILOT.BKP"; then
         sleep 0.5
         local problems
         problems=$(saved_edit_problems "$SCRATCH/original.iff" "$saves/PILOT.IFF" "$saves/PILOT.BKP")
@@ -220,7 +207,7 @@ check_edit_and_save() {
     # "OK" follows "Save File".
     key Tab
     key space
-    wait_for ended "$pid" || { fail "OK did not end the program"; kill "$pid" 2>/dev/null || true; }
+    poll ended "$pid" || { fail "OK did not end the program"; kill "$pid" 2>/dev/null || true; }
     status=0
     wait "$pid" || status=$?
     [ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$SCRATCH/x11.log")"
@@ -235,7 +222,7 @@ check_wayland() {
     XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --idle-time=0 \
         --socket=pilotedit-check >"$SCRATCH/weston.log" 2>&1 &
     weston=$!
-    if ! wait_for test -S "$runtime/pilotedit-check"; then
+    if ! poll test -S "$runtime/pilotedit-check"; then
         fail "weston did not start: $(cat "$SCRATCH/weston.log")"
         kill "$weston" 2>/dev/null || true
         return
@@ -243,7 +230,7 @@ check_wayland() {
     env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=pilotedit-check QT_QPA_PLATFORM=wayland \
         WAYLAND_DEBUG=client "$BIN" "$SCRATCH/wayland.iff" >"$SCRATCH/wayland.log" 2>&1 &
     pid=$!
-    if wait_for grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$SCRATCH/wayland.log"; then
+    if poll grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$SCRATCH/wayland.log"; then
         for plugin in platforms/libqwayland-generic.so wayland-shell-integration/libxdg-shell.so; do
             grep -qF "$DIR/plugins/$plugin" "/proc/$pid/maps" || fail "$plugin was not loaded from the bundle"
         done
