@@ -189,6 +189,11 @@ int restore(const Command& command, Console& console)
             OpenedForm check(backup);
             if (report.reported()) {
                 const std::string refusal = report.take();
+                // A backup that cannot be read (held by another program,
+                // a device's name) is refused for that cause.
+                if (reportField(refusal, "Module") == "ReadFile")
+                    raiseError(std::stoi(reportField(refusal, "Error Number")),
+                               reportField(refusal, "Description"));
                 raiseError(ErrorNumber::NotASaveFile,
                            "The backup " + backup.displayText()
                                + " is not a save pilotedit would open, so it was not put back ("

@@ -358,6 +358,17 @@ void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
 }
 
 
+Path longFormOf(const Path& path)
+{
+    // POSIX: see the edges branch
+    return path;
+}
+
+void refuseUnwritable(const Path&, const std::string&)
+{
+    // POSIX: see the edges branch
+}
+
 FileError systemError(int systemCode)
 {
     return {errorNumberForErrno(systemCode), reasonText(systemCode)};

@@ -53,7 +53,8 @@ Path backupToRestore(const Path& save)
                        + save.displayText() + " is a folder");
     case FileKind::File: break;
     }
-    Path backup = backupFileName(save);
+    refuseUnwritable(save, kContext);
+    Path backup = backupFileName(longFormOf(save));
     refuseBackupThatIsTheSave(save, backup);
     switch (kindOf(backup)) {
     case FileKind::Missing:
@@ -72,9 +73,10 @@ Path restoreTemporaryName(const Path& save)
     return save + ".restoring";
 }
 
-void swapWithBackup(const Path& save, SwapMethod method)
+void swapWithBackup(const Path& given, SwapMethod method)
 {
-    const Path backup = backupToRestore(save);
+    const Path backup = backupToRestore(given);
+    const Path save = longFormOf(given);
     const Path aside = restoreTemporaryName(save);
     if (kindOf(aside) != FileKind::Missing) {
         raiseError(ErrorNumber::FileAlreadyExists,

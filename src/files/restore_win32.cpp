@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "restore_system.h"
+#include "win32_names.h"
 
 namespace pilotedit::files {
 
@@ -14,7 +15,7 @@ int renameNoReplace(const Path& from, const Path& to)
 {
     // Without MOVEFILE_REPLACE_EXISTING the move fails where `to` exists;
     // written through, it is on disk when it returns.
-    return MoveFileExW(from.native().c_str(), to.native().c_str(), MOVEFILE_WRITE_THROUGH)
+    return MoveFileExW(systemName(from.native()).c_str(), systemName(to.native()).c_str(), MOVEFILE_WRITE_THROUGH)
         ? 0
         : static_cast<int>(GetLastError());
 }

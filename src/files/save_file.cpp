@@ -2,6 +2,7 @@
 
 #include "errors/runtime_error.h"
 #include "files/file_access.h"
+#include "system_files.h"
 #include "text/ascii.h"
 
 namespace pilotedit::files {
@@ -71,7 +72,8 @@ void refuseBackupThatIsTheSave(const Path& save, const Path& backup)
 
 void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes)
 {
-    const Path backup = backupFileName(save);
+    refuseUnwritable(save, "while saving");
+    const Path backup = backupFileName(longFormOf(save));
     refuseBackupThatIsTheSave(save, backup);
     copyFileReplacing(save, backup);
     overlayFileStart(save, bytes);

@@ -44,6 +44,16 @@ std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes);
 void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
                      const AtomicWriteSteps& steps);
 
+// The name with its last part spelled as the file system keeps it: on
+// Windows an 8.3 short name ("PILO~TW4.IFF") becomes the long one
+// ("pilotsave.iff"). Unchanged where the system cannot tell.
+Path longFormOf(const Path& path);
+
+// Raises the file error (number and reason naming the file) when the file
+// cannot be written in place right now: checked before anything is
+// replaced, so a refused save leaves its backup as it was.
+void refuseUnwritable(const Path& path, const std::string& context);
+
 // A name beside the target that nobody else uses: "<target>.XXXXXX",
 // the letters drawn from the seed, which moves on.
 Path temporaryName(const Path& target, unsigned& seed);
