@@ -589,11 +589,13 @@ bool sameFileOnDisk(const Path& a, const Path& b)
 void refuseUnwritable(const Path& path, const std::string& context)
 {
     refuseDevice(path, context);
+    // A name that is missing or a folder is refused by the read before
+    // any write.
     const DWORD attributes = ::GetFileAttributesW(systemName(path.native()).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        raiseCode(kIsAFolder, path, context);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return;
     // The player's mark: the file stays as it is.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    if (attributes & FILE_ATTRIBUTE_READONLY)
         raiseCode(ERROR_ACCESS_DENIED, path, context);
     // Opened as the save's own write opens it: another program that holds
     // it without sharing it for writing and renaming refuses it here.
