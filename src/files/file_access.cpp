@@ -68,28 +68,47 @@ unsigned freshSeed()
     return static_cast<unsigned>(now) ^ (currentProcessId() << 16) ^ (++counter * 2654435761u);
 }
 
-void copyFileReplacing(const Path& source, const Path& destination)
+void writeBackupCopy(const Path& backup, const std::vector<std::uint8_t>& content, const Path& save)
 {
-    const std::vector<std::uint8_t> content = readBytes(source, kWholeFile);
-    writeAtomically(destination, content,
-                    {WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit,
-                     WriteStep::BackupCommit, WriteStep::BackupSyncFolder, false,
-                     "while writing the backup",
-                     "while writing the backup: the folder could not be flushed to disk, so "
-                     "the new backup may be lost in a power cut; the save was not written"});
+    AtomicWriteSteps steps{WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit,
+                           WriteStep::BackupCommit, WriteStep::BackupSyncFolder, false,
+                           "while writing the backup",
+                           "while writing the backup: the folder could not be flushed to disk, so "
+                           "the new backup may be lost in a power cut; the save was not written"};
+    steps.followLinks = false;
+    steps.permissionsFrom = save;
+    writeAtomically(backup, content, steps);
 }
 
-void overlayFileStart(const Path& path, const std::vector<std::uint8_t>& bytes)
+void writeSaveOverlay(const Path& save, std::vector<std::uint8_t> content,
+                      const std::vector<std::uint8_t>& bytes, const std::function<void()>& beforeRename)
 {
-    std::vector<std::uint8_t> content = readBytes(path, kWholeFile);
     if (content.size() < bytes.size())
         content.resize(bytes.size());
     std::copy(bytes.begin(), bytes.end(), content.begin());
-    writeAtomically(path, content,
-                    {WriteStep::SaveOpen, WriteStep::SaveWrite, WriteStep::SaveFlush,
-                     WriteStep::SaveCommit, WriteStep::SaveSyncFolder, true, "while saving",
-                     "after saving: the save was written, but its folder could not be flushed "
-                     "to disk, so a power cut may still bring back the old file"});
+    writeAtomicallyAfter(save, content,
+                         {WriteStep::SaveOpen, WriteStep::SaveWrite, WriteStep::SaveFlush,
+                          WriteStep::SaveCommit, WriteStep::SaveSyncFolder, true, "while saving",
+                          "after saving: the save was written, but its folder could not be "
+                          "flushed to disk, so a power cut may still bring back the old file"},
+                         beforeRename);
+}
+
+void requireFile(const Path& path)
+{
+    switch (kindOf(path)) {
+    case FileKind::Missing: {
+        if (const int code = unreachableCode(path))
+            raiseFileError(systemError(code), path);
+        const int number = notFoundErrorNumber(path);
+        raiseError(number, standardDescription(number) + ": " + path.displayText());
+    }
+    case FileKind::Folder:
+        raiseError(ErrorNumber::PathFileAccessError,
+                   standardDescription(ErrorNumber::PathFileAccessError) + ": " + path.displayText()
+                       + " is a folder");
+    case FileKind::File: break;
+    }
 }
 
 } // namespace pilotedit::files

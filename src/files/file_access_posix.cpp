@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "errors/runtime_error.h"
+#include "restore_system.h"
 #include "system_files.h"
 
 namespace pilotedit::files {
@@ -90,21 +91,46 @@ private:
     int m_fd;
 };
 
+// What a name that is neither a file nor a folder is, for the report.
+const char* specialKind(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a file";
+}
+
+// Opens a regular file for reading. Without blocking, so a FIFO with no
+// writer or a device that waits is refused at once rather than hanging.
+int openRegularFile(const Path& path, const std::string& context)
+{
+    const int fd = ::open(path.native().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        raiseErrno(errno, path, context);
+    struct stat info {};
+    const int failure = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (failure != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (failure != 0)
+            raiseErrno(failure, path, context);
+        raiseFileError({ErrorNumber::PathFileAccessError,
+                        std::string("Not a regular file but ") + specialKind(info.st_mode)},
+                       path, context);
+    }
+    return fd;
+}
+
 } // namespace
 
 // Reads up to maxBytes (kWholeFile: all of it).
 std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes)
 {
-    const FileDescriptor fd(::open(path.native().c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        raiseErrno(errno, path);
+    const FileDescriptor fd(openRegularFile(path, {}));
 
     std::vector<std::uint8_t> data;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        raiseErrno(errno, path);
-    if (S_ISDIR(info.st_mode))
-        raiseErrno(EISDIR, path);
     std::uint8_t buffer[65536];
     for (;;) {
         const std::size_t want = std::min(sizeof buffer, maxBytes - data.size());
@@ -166,23 +192,6 @@ Path realFolderOf(const Path& file)
     return absolutePath(file).folder();
 }
 
-// A rename is on disk only once the folder that holds the name is: without
-// this a power cut can bring back the old file after the new one was
-// reported as saved.
-void syncFolderOf(const Path& file, WriteStep step, const std::string& context)
-{
-    const Path folder = realFolderOf(file);
-    injectFault(step, folder, context);
-    const FileDescriptor fd(::open(folder.native().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0)
-        raiseErrno(errno, folder, context);
-    const int failure = ::fsync(fd.get()) == 0 ? 0 : errno;
-    // Some file systems cannot sync a folder at all (EINVAL); there is
-    // nothing more to ask of them.
-    if (failure != 0 && failure != EINVAL)
-        raiseErrno(failure, folder, context);
-}
-
 int syncData(int fd)
 {
 #if defined(__APPLE__)
@@ -195,6 +204,16 @@ int syncData(int fd)
 #else
     return ::fsync(fd) == 0 ? 0 : errno;
 #endif
+}
+
+// Gives a new file another's owner, group and permissions. The owner
+// first: a change of owner clears the set-id bits. Only root can give a
+// file away, and some file systems (FAT through FUSE) have neither owners
+// nor permissions to set: the file then stays this user's.
+void takeOwnerAndPermissions(int fd, const struct stat& like)
+{
+    [[maybe_unused]] const int given = ::fchown(fd, like.st_uid, like.st_gid);
+    (void)::fchmod(fd, like.st_mode & 07777);
 }
 
 // The temporary file being written: unnamed (O_TMPFILE) where the file
@@ -307,32 +326,59 @@ private:
 
 } // namespace
 
+void syncFolderOfFile(const Path& file, WriteStep step, const std::string& context)
+{
+    const Path folder = realFolderOf(file);
+    injectFault(step, folder, context);
+    const FileDescriptor fd(::open(folder.native().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        raiseErrno(errno, folder, context);
+    const int failure = ::fsync(fd.get()) == 0 ? 0 : errno;
+    // Some file systems cannot sync a folder at all (EINVAL); there is
+    // nothing more to ask of them.
+    if (failure != 0 && failure != EINVAL)
+        raiseErrno(failure, folder, context);
+}
+
 // Writes content to path through a temporary file beside it that is
 // flushed to disk and renamed over path. Every failure before the rename
 // leaves path as it was and no temporary file.
 void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
                      const AtomicWriteSteps& steps)
 {
+    writeAtomicallyAfter(path, content, steps, {});
+}
+
+void writeAtomicallyAfter(const Path& path, const std::vector<std::uint8_t>& content,
+                          const AtomicWriteSteps& steps, const std::function<void()>& beforeRename)
+{
     const std::string context = steps.what;
-    const Path target = writeTarget(path);
+    const Path target = steps.followLinks ? writeTarget(path) : path;
 
     injectFault(steps.open, path, context);
+    // Without following, a link at the name is itself what gets replaced.
     struct stat existing {};
-    const bool exists = ::stat(target.native().c_str(), &existing) == 0;
+    const bool exists = (steps.followLinks ? ::stat(target.native().c_str(), &existing)
+                                           : ::lstat(target.native().c_str(), &existing))
+        == 0;
+    const bool replacesLink = exists && S_ISLNK(existing.st_mode);
     if (exists && S_ISDIR(existing.st_mode))
         raiseErrno(EISDIR, path, context);
     // A file the player made read-only stays as it is, though its folder
     // would let the rename replace it.
-    if (exists && ::access(target.native().c_str(), W_OK) != 0)
+    if (exists && !replacesLink && ::access(target.native().c_str(), W_OK) != 0)
         raiseErrno(errno, path, context);
-    // Nobody else may read the new content before it has the old file's
-    // permissions.
-    TemporaryFile file(target, exists ? 0600 : 0666);
+    // The owner and permissions the new file takes.
+    struct stat like = existing;
+    const bool hasLike = steps.permissionsFrom.empty()
+        ? exists && !replacesLink
+        : ::stat(steps.permissionsFrom.native().c_str(), &like) == 0;
+    // Nobody else may read the new content before it has them.
+    TemporaryFile file(target, hasLike ? 0600 : 0666);
     if (file.error() != 0)
         raiseErrno(file.error(), path, context);
-    // Some file systems (FAT through FUSE) have no permissions to set.
-    if (exists)
-        (void)::fchmod(file.fd(), existing.st_mode & 07777);
+    if (hasLike)
+        takeOwnerAndPermissions(file.fd(), like);
 
     injectFault(steps.write, path, context);
     std::size_t written = 0;
@@ -349,25 +395,38 @@ void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
     injectFault(steps.flush, path, context);
     if (const int failure = syncData(file.fd()))
         raiseErrno(failure, path, context);
+    if (beforeRename)
+        beforeRename();
     if (steps.separateFlush)
         injectFault(steps.commit, path, context);
     if (const int failure = file.commit())
         raiseErrno(failure, path, context);
 
-    syncFolderOf(target, steps.syncFolder, steps.syncFailure);
+    syncFolderOfFile(target, steps.syncFolder, steps.syncFailure);
 }
 
+void refuseUnwritable(const Path& path, const std::string& context)
+{
+    const FileDescriptor reading(openRegularFile(path, context));
+    // A regular file: opening it to write has no side effect.
+    const FileDescriptor writing(::open(path.native().c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (writing.get() < 0)
+        raiseErrno(errno, path, context);
+}
 
 Path longFormOf(const Path& path)
 {
-    // POSIX: see the edges branch
     return path;
 }
 
-void refuseUnwritable(const Path&, const std::string&)
+int unreachableCode(const Path& path)
 {
-    // POSIX: see the edges branch
+    struct stat info {};
+    if (::stat(path.native().c_str(), &info) == 0 || errno == ENOENT || errno == ENOTDIR)
+        return 0;
+    return errno;
 }
+
 
 FileError systemError(int systemCode)
 {
@@ -406,6 +465,40 @@ bool sameFileOnDisk(const Path& a, const Path& b)
     struct stat second {};
     return ::stat(a.native().c_str(), &first) == 0 && ::stat(b.native().c_str(), &second) == 0
         && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void writeNewFile(const Path& path, const std::vector<std::uint8_t>& content, const Path& likeFile,
+                  WriteStep step, const std::string& context)
+{
+    injectFault(step, path, context);
+    struct stat like {};
+    const bool hasLike = ::stat(likeFile.native().c_str(), &like) == 0;
+    const int fd = ::open(path.native().c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        raiseFileError(systemError(errno), path, context);
+    if (hasLike)
+        takeOwnerAndPermissions(fd, like);
+    int failure = 0;
+    for (std::size_t written = 0; failure == 0 && written < content.size();) {
+        const ssize_t put = ::write(fd, content.data() + written, content.size() - written);
+        if (put > 0)
+            written += static_cast<std::size_t>(put);
+        else if (put == 0 || errno != EINTR)
+            failure = put == 0 ? EIO : errno;
+    }
+    if (failure == 0 && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(path.native().c_str());
+        raiseFileError(systemError(failure), path, context);
+    }
+}
+
+int removeFile(const Path& path)
+{
+    return ::unlink(path.native().c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace pilotedit::files

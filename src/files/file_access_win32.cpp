@@ -230,10 +230,11 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 // Opens a name only to ask about it, through links; a folder too. Asks
 // for no access, so another program's share mode never refuses it.
-HANDLE openForQuery(const std::wstring& name)
+// With followLinks false, a link itself.
+HANDLE openForQuery(const std::wstring& name, bool followLinks = true)
 {
     return ::CreateFileW(systemName(name).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                         FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
 }
 
 // The name the system knows an open file by, links resolved and the
@@ -299,10 +300,10 @@ struct WriteTarget
 // stays a link; the name of an existing file is taken as the system spells
 // it, which also keeps its letter case. A name that does not exist (a
 // link to nowhere included) is written as given.
-WriteTarget writeTarget(const Path& path)
+WriteTarget writeTarget(const Path& path, bool followLinks)
 {
     WriteTarget target{path.native()};
-    const Handle file(openForQuery(path.native()));
+    const Handle file(openForQuery(path.native(), followLinks));
     BY_HANDLE_FILE_INFORMATION info {};
     if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info))
         return target;
@@ -432,8 +433,16 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
 void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
                      const AtomicWriteSteps& steps)
 {
+    writeAtomicallyAfter(path, content, steps, {});
+}
+
+// The owner and permissions (permissionsFrom) are the folder's to give on
+// Windows; the player's marks stay with each name.
+void writeAtomicallyAfter(const Path& path, const std::vector<std::uint8_t>& content,
+                          const AtomicWriteSteps& steps, const std::function<void()>& beforeRename)
+{
     const std::string context = steps.what;
-    const WriteTarget target = writeTarget(path);
+    const WriteTarget target = writeTarget(path, steps.followLinks);
 
     injectFault(steps.open, path, context);
     refuseDevice(path, context);
@@ -471,6 +480,8 @@ void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
     injectFault(steps.flush, path, context);
     if (!::FlushFileBuffers(file.handle()))
         raiseCode(::GetLastError(), path, context);
+    if (beforeRename)
+        beforeRename();
     if (steps.separateFlush)
         injectFault(steps.commit, path, context);
     if (const DWORD failure = file.commit(target.exists ? target.attributes : 0))
@@ -517,6 +528,12 @@ FileIdentity identityOf(const Path& path)
 }
 
 } // namespace
+
+// Windows: see the windows branch.
+int unreachableCode(const Path&)
+{
+    return 0;
+}
 
 FileError systemError(int systemCode)
 {
@@ -607,6 +624,9 @@ void refuseUnwritable(const Path& path, const std::string& context)
 
 Path longFormOf(const Path& path)
 {
+    // A device's name has no long form: kept for its refusal.
+    if (!deviceNamed(path.native()).empty())
+        return path;
     const std::wstring given = systemName(path.native());
     std::wstring found(MAX_PATH, L'\0');
     for (int attempt = 0; attempt < 3; ++attempt) {

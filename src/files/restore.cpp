@@ -1,5 +1,8 @@
 #include "files/restore.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "errors/runtime_error.h"
 #include "files/file_access.h"
 #include "files/save_file.h"
@@ -9,52 +12,59 @@
 namespace pilotedit::files {
 namespace {
 
-const char* const kContext = "while putting the backup back";
+using Bytes = std::vector<std::uint8_t>;
 
-// A failed rename as a run-time error, unless it is 0.
-FileError failure(int systemCode)
+const char* const kContext = "while putting the backup back";
+const char* const kSwapped = "after putting the backup back: the two files have swapped, but their "
+                             "folder could not be flushed to disk";
+
+AtomicWriteSteps saveSteps()
 {
-    return systemCode == 0 ? FileError{} : systemError(systemCode);
+    return {WriteStep::RestoreSaveOpen, WriteStep::RestoreSaveWrite, WriteStep::RestoreSaveCommit,
+            WriteStep::RestoreSaveCommit, WriteStep::RestoreSaveSyncFolder, false, kContext, kContext};
 }
 
-// One step of the swap: the test's fault first, then the rename.
-template <typename Action>
-FileError step(WriteStep which, const Path& path, Action&& action)
+AtomicWriteSteps backupSteps(const Path& save)
+{
+    AtomicWriteSteps steps{WriteStep::RestoreBackupOpen, WriteStep::RestoreBackupWrite,
+                           WriteStep::RestoreBackupCommit, WriteStep::RestoreBackupCommit,
+                           WriteStep::RestoreBackupSyncFolder, false, kContext, kSwapped};
+    steps.followLinks = false;
+    steps.permissionsFrom = save;
+    return steps;
+}
+
+// Whether the file now holds exactly these bytes; false when unreadable.
+bool holds(const Path& path, const Bytes& content)
 {
     try {
-        injectFault(which, path, kContext);
-    } catch (const RuntimeError& injected) {
-        return {injected.number(), injected.description()};
+        return readBytes(path, kWholeFile) == content;
+    } catch (const RuntimeError&) {
+        return false;
     }
-    return failure(action());
 }
 
-[[noreturn]] void raiseStepError(const FileError& error, const Path& path,
-                                 const std::string& context = kContext)
+// The save's own content written back over it after a failed step; true
+// once it is there again.
+bool putBack(const Path& save, const Bytes& content)
 {
-    // A fault from the hook already names its file.
-    raiseError(error.number, error.reason.find(path.displayText()) == std::string::npos
-                                 ? error.reason + ": " + path.displayText() + " (" + context + ")"
-                                 : error.reason);
+    try {
+        const WriteStep step = WriteStep::RestorePutBack;
+        writeAtomically(save, content, {step, step, step, step, step, false, kContext, kContext});
+    } catch (const RuntimeError&) {
+    }
+    return holds(save, content);
 }
 
 } // namespace
 
-Path backupToRestore(const Path& save)
+Path backupToRestore(const Path& name)
 {
-    switch (kindOf(save)) {
-    case FileKind::Missing: {
-        const int number = notFoundErrorNumber(save);
-        raiseError(number, standardDescription(number) + ": " + save.displayText());
-    }
-    case FileKind::Folder:
-        raiseError(ErrorNumber::PathFileAccessError,
-                   standardDescription(ErrorNumber::PathFileAccessError) + ": "
-                       + save.displayText() + " is a folder");
-    case FileKind::File: break;
-    }
+    const Path save = longFormOf(name);
+    requireFile(save);
+    // Before the backup is looked at: a device's name is refused as given.
     refuseUnwritable(save, kContext);
-    Path backup = backupFileName(longFormOf(save));
+    Path backup = backupFileName(save);
     refuseBackupThatIsTheSave(save, backup);
     switch (kindOf(backup)) {
     case FileKind::Missing:
@@ -73,10 +83,10 @@ Path restoreTemporaryName(const Path& save)
     return save + ".restoring";
 }
 
-void swapWithBackup(const Path& given, SwapMethod method)
+void swapWithBackup(const Path& name)
 {
-    const Path backup = backupToRestore(given);
-    const Path save = longFormOf(given);
+    const Path save = longFormOf(name);
+    const Path backup = backupToRestore(save);
     const Path aside = restoreTemporaryName(save);
     if (kindOf(aside) != FileKind::Missing) {
         raiseError(ErrorNumber::FileAlreadyExists,
@@ -84,62 +94,35 @@ void swapWithBackup(const Path& given, SwapMethod method)
                        + ", which may hold the only copy of a save; nothing was changed. Look at "
                          "it, then rename or remove it and try again");
     }
+    refuseUnwritable(save, kContext);
+    const Bytes saved = readBytes(save, kWholeFile);
+    const Bytes backedUp = readBytes(backup, kWholeFile);
 
-    if (method == SwapMethod::Exchange) {
-        int code = 0;
-        const FileError exchange =
-            step(WriteStep::RestoreExchange, save, [&] { return code = exchangeNames(save, backup); });
-        if (code != kNoExchange) {
-            if (exchange.number != 0)
-                raiseStepError(exchange, save);
-            const FileError sync = step(WriteStep::RestoreSyncFolder, save,
-                                        [&] { return syncFolderOfFile(save); });
-            if (sync.number != 0)
-                raiseStepError(sync, save.folder(),
-                               "after putting the backup back: the two files have swapped, but "
-                               "their folder could not be flushed to disk");
-            return;
+    // A third copy of the save's content that outlives a crash.
+    writeNewFile(aside, saved, save, WriteStep::RestoreAside, kContext);
+    try {
+        writeAtomically(save, backedUp, saveSteps());
+        writeAtomically(backup, saved, backupSteps(save));
+    } catch (const RuntimeError& failure) {
+        // Unless the backup was renamed in and only its folder's flush
+        // failed (the swap is done), the save's own content goes back.
+        if (!holds(backup, saved) && !holds(save, saved) && !putBack(save, saved)) {
+            raiseError(failure.number(),
+                       failure.description() + ". Nothing is lost: " + save.displayText()
+                           + " holds the backup's version, the save's own is in "
+                           + aside.displayText() + " and " + backup.displayText()
+                           + " is unchanged");
         }
+        (void)removeFile(aside);
+        throw;
     }
 
-    // Three renames, each atomic; at every point each content has a name.
-    const FileError aside1 =
-        step(WriteStep::RestoreSaveAside, save, [&] { return renameNoReplace(save, aside); });
-    if (aside1.number != 0)
-        raiseStepError(aside1, save);
-
-    const FileError in =
-        step(WriteStep::RestoreBackupIn, backup, [&] { return renameNoReplace(backup, save); });
-    if (in.number != 0) {
-        if (renameNoReplace(aside, save) != 0) {
-            raiseError(in.number, in.reason + " (" + kContext + "). Nothing is lost: the save is "
-                                      + aside.displayText() + " and the backup "
-                                      + backup.displayText());
-        }
-        raiseStepError(in, backup);
+    if (const int code = removeFile(aside)) {
+        raiseFileError(systemError(code), aside,
+                       "after putting the backup back: the two files have swapped; this copy of "
+                       "the old save is left over");
     }
-
-    const FileError out =
-        step(WriteStep::RestoreSaveOut, aside, [&] { return renameNoReplace(aside, backup); });
-    if (out.number != 0) {
-        // Back as it was: the backup to its name, the save to its own.
-        if (renameNoReplace(save, backup) != 0 || renameNoReplace(aside, save) != 0) {
-            const bool backupHome = kindOf(backup) == FileKind::File;
-            raiseError(out.number,
-                       out.reason + " (" + kContext + "). Nothing is lost: the save is "
-                           + (kindOf(aside) == FileKind::File ? aside : save).displayText()
-                           + " and the backup "
-                           + (backupHome ? backup : save).displayText());
-        }
-        raiseStepError(out, aside);
-    }
-
-    const FileError sync =
-        step(WriteStep::RestoreSyncFolder, save, [&] { return syncFolderOfFile(save); });
-    if (sync.number != 0)
-        raiseStepError(sync, save.folder(),
-                       "after putting the backup back: the two files have swapped, but their "
-                       "folder could not be flushed to disk");
+    syncFolderOfFile(aside, WriteStep::RestoreSyncFolder, kSwapped);
 }
 
 } // namespace pilotedit::files

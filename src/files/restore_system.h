@@ -1,24 +1,25 @@
 #pragma once
 
-// The system's part of putting a backup back (restore.cpp): renames that
-// never replace, the one-step swap where there is one, and the folder's
-// sync. Each returns 0 or the system's error code (errno here,
-// GetLastError() on Windows). Private to the files library.
+// The system's part of putting a backup back (restore.cpp): the aside
+// copy that keeps the save's content while the two files trade contents.
+// Private to the files library.
 
-#include "files/path.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/file_access.h"
 
 namespace pilotedit::files {
 
-// Swaps two names in one step. kNoExchange: the system or the file
-// system cannot.
-constexpr int kNoExchange = -1;
-int exchangeNames(const Path& a, const Path& b);
+// Creates path, which must not exist yet, with the content flushed to
+// disk, and the owner and permissions of likeFile (never wider). The
+// step's fault first; a failure raises the file error naming path and
+// leaves no file behind.
+void writeNewFile(const Path& path, const std::vector<std::uint8_t>& content, const Path& likeFile,
+                  WriteStep step, const std::string& context);
 
-// Renames `from` to `to`, failing where `to` exists.
-int renameNoReplace(const Path& from, const Path& to);
-
-// Makes the folder's names durable (nothing to do where the renames were
-// written through).
-int syncFolderOfFile(const Path& file);
+// Removes a file; 0 or the system's error code.
+int removeFile(const Path& path);
 
 } // namespace pilotedit::files

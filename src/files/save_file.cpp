@@ -45,10 +45,14 @@ std::vector<std::uint8_t> readSave(const Path& save, std::size_t limit)
 
 Path backupFileName(const Path& save)
 {
-    const std::size_t count = save.characterCount();
-    if (count < 3)
-        raiseError(ErrorNumber::InvalidCall);
-    return save.leftCharacters(count - 3) + "BKP";
+    // The three characters must come from the save's own name, or the
+    // backup would land in another folder, over whatever file is there.
+    if (save.fileName().characterCount() < 3) {
+        raiseError(ErrorNumber::InvalidCall,
+                   "The save's name is too short for a backup beside it: " + save.displayText()
+                       + ". Rename the save (for example to pilot.iff) and open it again");
+    }
+    return save.leftCharacters(save.characterCount() - 3) + "BKP";
 }
 
 void refuseBackupThatIsTheSave(const Path& save, const Path& backup)
@@ -70,13 +74,16 @@ void refuseBackupThatIsTheSave(const Path& save, const Path& backup)
     }
 }
 
-void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes)
+void writeSaveWithBackup(const Path& name, const std::vector<std::uint8_t>& bytes)
 {
-    refuseUnwritable(save, "while saving");
-    const Path backup = backupFileName(longFormOf(save));
+    const Path save = longFormOf(name);
+    const Path backup = backupFileName(save);
     refuseBackupThatIsTheSave(save, backup);
-    copyFileReplacing(save, backup);
-    overlayFileStart(save, bytes);
+    // All that can be checked before the old backup is replaced: the save
+    // can be written, and its new content is complete and flushed.
+    const std::vector<std::uint8_t> content = readBytes(save, kWholeFile);
+    refuseUnwritable(save, "while saving");
+    writeSaveOverlay(save, content, bytes, [&] { writeBackupCopy(backup, content, save); });
 }
 
 void setSameFileTest(SameFileTest test)

@@ -218,18 +218,7 @@ bool PilotForm::openNamedFile(const files::Path& fileName, const char* module)
     files::Path absolute;
     const bool named = trapErrors(module, [&] {
         absolute = files::absolutePath(fileName);
-        switch (files::kindOf(absolute)) {
-        case files::FileKind::Missing: {
-            const int number = files::notFoundErrorNumber(absolute);
-            raiseError(number, standardDescription(number) + ": " + absolute.displayText());
-        }
-        case files::FileKind::Folder:
-            raiseError(ErrorNumber::PathFileAccessError,
-                       standardDescription(ErrorNumber::PathFileAccessError) + ": "
-                           + absolute.displayText() + " is a folder");
-        case files::FileKind::File:
-            break;
-        }
+        files::requireFile(absolute);
     });
     return named && openSaveFile(absolute);
 }

@@ -27,6 +27,22 @@ struct Edit
     QString typed;     // what the player types or clicks in the window
 };
 
+// Another file, and a link to it at the backup's name: the save must
+// replace the link, never write through it.
+const QByteArray kOther("another file");
+
+void linkAtBackup(const QString& folder)
+{
+    QVERIFY(writeFile(folder + QStringLiteral("/other.iff"), kOther));
+    QVERIFY(QFile::link(QStringLiteral("other.iff"), folder + QStringLiteral("/save.BKP")));
+}
+
+void checkLinkReplaced(const QString& folder)
+{
+    QCOMPARE(fileContent(folder + QStringLiteral("/other.iff")), kOther);
+    QVERIFY(!QFileInfo(folder + QStringLiteral("/save.BKP")).isSymLink());
+}
+
 class Silent : public cli::Console
 {
 public:
@@ -51,8 +67,9 @@ void TestWindowDifferential::sameBytes_data()
 {
     QTest::addColumn<std::vector<Edit>>("edits");
     QTest::addColumn<int>("kills"); // the save's kills before
+    QTest::addColumn<bool>("link"); // a link at the backup's name
 
-    QTest::newRow("rank") << std::vector<Edit>{{"rank", "commander", "Commander"}} << 1234;
+    QTest::newRow("rank") << std::vector<Edit>{{"rank", "commander", "Commander"}} << 1234 << false;
     QTest::newRow("every field")
         << std::vector<Edit>{{"mission", "12", kMissionTable[11].text},
                              {"rank", "SQDR. Commander", "SQDR. Commander"},
@@ -60,19 +77,22 @@ void TestWindowDifferential::sameBytes_data()
                              {"kills", "777", "777"},
                              {"difficulty", "hard", "Hard"},
                              {"model", "female", "opFemale"}}
-        << 1234;
+        << 1234 << false;
     QTest::newRow("kills limited on open, then a list") << std::vector<Edit>{{"access", "gold", "Gold"}}
-                                                        << 30000;
+                                                        << 30000 << false;
     QTest::newRow("the most kills, male again")
-        << std::vector<Edit>{{"kills", "25000", "25000"}, {"model", "male", "opMale"}} << 12;
+        << std::vector<Edit>{{"kills", "25000", "25000"}, {"model", "male", "opMale"}} << 12 << false;
     // The option already chosen: no change, Save File alone.
-    QTest::newRow("nothing changed") << std::vector<Edit>{{"model", "female", "opFemale"}} << 500;
+    QTest::newRow("nothing changed") << std::vector<Edit>{{"model", "female", "opFemale"}} << 500 << false;
+    QTest::newRow("a link at the backup's name") << std::vector<Edit>{{"rank", "commander", "Commander"}}
+                                                 << 1234 << true;
 }
 
 void TestWindowDifferential::sameBytes()
 {
     QFETCH(std::vector<Edit>, edits);
     QFETCH(int, kills);
+    QFETCH(bool, link);
     PilotFields fields = killsFields(kills);
     fields.model = 1;
 
@@ -85,6 +105,8 @@ void TestWindowDifferential::sameBytes()
         const QString path = h.openFixture(fields);
         QVERIFY(!path.isEmpty());
         QVERIFY(h.showActive());
+        if (link)
+            linkAtBackup(h.dir.path());
         for (const Edit& edit : edits) {
             const QString name = QString::fromLatin1(edit.name);
             if (name == QLatin1String("kills")) {
@@ -105,12 +127,16 @@ void TestWindowDifferential::sameBytes()
         QVERIFY(!catcher.reported());
         windowSave = fileContent(path);
         windowBackup = fileContent(h.dir.filePath(QStringLiteral("save.BKP")));
+        if (link)
+            checkLinkReplaced(h.dir.path());
     }
 
     // The command line, on a fresh copy of the same save.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.iff"));
     QVERIFY(writeFile(path, toBytes(makeSave(600, kFixtureMarkerOffset, fields))));
+    if (link)
+        linkAtBackup(dir.path());
     std::vector<files::Path> arguments;
     for (const Edit& edit : edits) {
         arguments.push_back(files::Path::fromUtf8("--set"));
@@ -124,6 +150,8 @@ void TestWindowDifferential::sameBytes()
     QCOMPARE(fileContent(path), windowSave);
     QCOMPARE(fileContent(dir.filePath(QStringLiteral("save.BKP"))), windowBackup);
     QVERIFY(!windowBackup.isEmpty());
+    if (link)
+        checkLinkReplaced(dir.path());
 }
 
 QTEST_MAIN(TestWindowDifferential)

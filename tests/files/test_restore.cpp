@@ -64,23 +64,28 @@ struct Faults
     static inline std::vector<WriteStep> seen;
 };
 
-constexpr SwapMethod kMethods[] = {SwapMethod::Exchange, SwapMethod::Renames};
+// Every step a swap takes, as the hook sees them, when nothing fails.
+std::vector<WriteStep> stepsOfASwap()
+{
+    Pair pair;
+    Faults none(std::nullopt);
+    Faults::seen.clear();
+    REQUIRE(errorOf([&] { swapWithBackup(pathOf(pair.save)); }) == 0);
+    return Faults::seen;
+}
 
 } // namespace
 
 TEST_CASE("the save and its backup swap, and a second swap undoes the first")
 {
-    for (const SwapMethod method : kMethods) {
-        CAPTURE(int(method));
-        Pair pair;
-        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save), method); }) == 0);
-        CHECK(fileBytes(pair.save) == kBackup);
-        CHECK(fileBytes(pair.backup) == kSave);
-        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save), method); }) == 0);
-        CHECK(fileBytes(pair.save) == kSave);
-        CHECK(fileBytes(pair.backup) == kBackup);
-        CHECK(folderEntries(pair.dir.path()) == std::vector<std::string>{"pilot.BKP", "pilot.iff"});
-    }
+    Pair pair;
+    CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }) == 0);
+    CHECK(fileBytes(pair.save) == kBackup);
+    CHECK(fileBytes(pair.backup) == kSave);
+    CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }) == 0);
+    CHECK(fileBytes(pair.save) == kSave);
+    CHECK(fileBytes(pair.backup) == kBackup);
+    CHECK(folderEntries(pair.dir.path()) == std::vector<std::string>{"pilot.BKP", "pilot.iff"});
 }
 
 TEST_CASE("a swap is refused with both files as they were")
@@ -108,14 +113,13 @@ TEST_CASE("a swap is refused with both files as they were")
         CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }, &description) == 321);
         CHECK(description.find("would overwrite the save itself") != std::string::npos);
     }
-    SUBCASE("a temporary name left by a swap that did not finish")
+    SUBCASE("an aside copy left by a swap that did not finish")
     {
         Pair pair;
         const Bytes left(10, 0x33);
         REQUIRE(writeFileBytes(pair.aside(), left));
         std::string description;
-        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save), SwapMethod::Renames); }, &description)
-              == 58);
+        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }, &description) == 58);
         CHECK(description.find("pilot.iff.restoring") != std::string::npos);
         CHECK(fileBytes(pair.aside()) == left);
         CHECK(fileBytes(pair.save) == kSave);
@@ -123,51 +127,59 @@ TEST_CASE("a swap is refused with both files as they were")
     }
 }
 
-TEST_CASE("a failure at any step of the swap leaves both files as they were")
+// A failure before the backup's name holds the save's content puts the
+// save's own back; one after it (the last flush) leaves the swap done.
+TEST_CASE("a failure at any step of the swap leaves both files whole")
 {
-    for (const SwapMethod method : kMethods) {
-        // The steps this method takes, as the hook sees them.
-        std::vector<WriteStep> steps;
-        {
-            Pair pair;
-            Faults none(std::nullopt);
-            Faults::seen.clear();
-            REQUIRE(errorOf([&] { swapWithBackup(pathOf(pair.save), method); }) == 0);
-            steps = Faults::seen;
-        }
-        REQUIRE(steps.size() >= 2);
-        for (const WriteStep step : steps) {
-            CAPTURE(int(method));
-            CAPTURE(int(step));
-            Pair pair;
-            Faults fault(step);
-            std::string description;
-            const int number = errorOf([&] { swapWithBackup(pathOf(pair.save), method); }, &description);
-            if (step == WriteStep::RestoreSyncFolder) {
-                // The swap is done; only its flush to disk failed.
-                CHECK(number == 61);
-                CHECK(fileBytes(pair.save) == kBackup);
-                CHECK(fileBytes(pair.backup) == kSave);
-            } else {
-                CHECK(number == 61);
-                CHECK(fileBytes(pair.save) == kSave);
-                CHECK(fileBytes(pair.backup) == kBackup);
-                CHECK(folderEntries(pair.dir.path())
-                      == std::vector<std::string>{"pilot.BKP", "pilot.iff"});
-            }
-        }
+    const std::vector<WriteStep> steps = stepsOfASwap();
+    REQUIRE(steps.size() >= 8);
+    for (const WriteStep step : steps) {
+        CAPTURE(int(step));
+        Pair pair;
+        Faults fault(step);
+        std::string description;
+        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }, &description) == 61);
+        const bool swapped = step == WriteStep::RestoreBackupSyncFolder || step == WriteStep::RestoreSyncFolder;
+        CHECK(fileBytes(pair.save) == (swapped ? kBackup : kSave));
+        CHECK(fileBytes(pair.backup) == (swapped ? kSave : kBackup));
+        CHECK(folderEntries(pair.dir.path()) == std::vector<std::string>{"pilot.BKP", "pilot.iff"});
+    }
+}
+
+// The save's content cannot be written back either: the description says
+// where each version is, and the aside copy stays.
+TEST_CASE("a swap that cannot put the save back says which file holds which version")
+{
+    for (const WriteStep step : {WriteStep::RestoreSaveSyncFolder, WriteStep::RestoreBackupOpen,
+                                 WriteStep::RestoreBackupWrite}) {
+        CAPTURE(int(step));
+        Pair pair;
+        setWriteFaultHook([step](WriteStep at) -> FileError {
+            if (at == step || at == WriteStep::RestorePutBack)
+                return {ErrorNumber::DiskFull, "No space left on device"};
+            return {};
+        });
+        std::string description;
+        const int number = errorOf([&] { swapWithBackup(pathOf(pair.save)); }, &description);
+        setWriteFaultHook({});
+        CHECK(number == 61);
+        CHECK(fileBytes(pair.save) == kBackup);
+        CHECK(fileBytes(pair.backup) == kBackup);
+        CHECK(fileBytes(pair.aside()) == kSave);
+        CHECK(description.find("Nothing is lost: " + pair.save.u8string() + " holds the backup's version, the save's own is in "
+                               + pair.aside().u8string() + " and " + pair.backup.u8string() + " is unchanged")
+              != std::string::npos);
     }
 }
 
 TEST_CASE("a crash at any step of the swap leaves both contents on disk")
 {
-    for (const WriteStep step : {WriteStep::RestoreSaveAside, WriteStep::RestoreBackupIn,
-                                 WriteStep::RestoreSaveOut, WriteStep::RestoreSyncFolder}) {
+    for (const WriteStep step : stepsOfASwap()) {
         CAPTURE(int(step));
         Pair pair;
         {
             Faults crash(step, true);
-            CHECK_THROWS_AS(swapWithBackup(pathOf(pair.save), SwapMethod::Renames), Faults::Crash);
+            CHECK_THROWS_AS(swapWithBackup(pathOf(pair.save)), Faults::Crash);
         }
         // Each content under one of the three names.
         std::vector<Bytes> found;
@@ -175,20 +187,17 @@ TEST_CASE("a crash at any step of the swap leaves both contents on disk")
             if (fs::exists(name))
                 found.push_back(fileBytes(name));
         }
-        CHECK(std::count(found.begin(), found.end(), kSave) == 1);
-        CHECK(std::count(found.begin(), found.end(), kBackup) == 1);
+        CHECK(std::count(found.begin(), found.end(), kSave) >= 1);
+        CHECK(std::count(found.begin(), found.end(), kBackup) >= 1);
         // Left part-way, the next swap is refused rather than guess.
         if (fs::exists(pair.aside()))
-            CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }) != 0);
-        CHECK(fileBytes(pair.save).size() + fileBytes(pair.backup).size()
-                  + (fs::exists(pair.aside()) ? fileBytes(pair.aside()).size() : 0)
-              == kSave.size() + kBackup.size());
+            CHECK(errorOf([&] { swapWithBackup(pathOf(pair.save)); }) == 58);
     }
 }
 
-// exFAT through FUSE has neither the one-step swap nor links: the swap
-// takes the three renames there (run by run_case_insensitive_disk.sh).
-TEST_CASE("on a case-insensitive disk the swap falls back to renames" * doctest::skip())
+// exFAT through FUSE: no links, no unnamed temporary files, and a rename
+// exchange that some versions only pretend to do; the swap needs none.
+TEST_CASE("on a case-insensitive disk the swap trades contents" * doctest::skip())
 {
     const char* mounted = std::getenv("PILOTEDIT_CASE_INSENSITIVE_DIR");
     REQUIRE_MESSAGE(mounted, "set PILOTEDIT_CASE_INSENSITIVE_DIR to a folder on such a disk");
@@ -198,18 +207,12 @@ TEST_CASE("on a case-insensitive disk the swap falls back to renames" * doctest:
     const fs::path backup = folder / "pilot.BKP";
     REQUIRE(writeFileBytes(save, kSave));
     REQUIRE(writeFileBytes(backup, kBackup));
-    std::vector<WriteStep> steps;
-    setWriteFaultHook([&](WriteStep step) -> FileError {
-        steps.push_back(step);
-        return {};
-    });
     CHECK(errorOf([&] { swapWithBackup(pathOf(save)); }) == 0);
-    setWriteFaultHook({});
     CHECK(fileBytes(save) == kBackup);
     CHECK(fileBytes(backup) == kSave);
-    CHECK(std::find(steps.begin(), steps.end(), WriteStep::RestoreSaveOut) != steps.end());
+    CHECK(folderEntries(folder) == std::vector<std::string>{"pilot.BKP", "pilot.iff"});
     // A failure in the middle still puts everything back.
-    Faults fault(WriteStep::RestoreSaveOut);
+    Faults fault(WriteStep::RestoreBackupWrite);
     CHECK(errorOf([&] { swapWithBackup(pathOf(save)); }) == 61);
     CHECK(fileBytes(save) == kBackup);
     CHECK(fileBytes(backup) == kSave);
@@ -256,7 +259,9 @@ TEST_CASE("each name keeps its marks and its spelling through a swap")
         CHECK(fileBytes(pair.backup) == kSave);
         CHECK(marksOf(pair.save) == c.saveMarks);
         CHECK(marksOf(pair.backup) == c.backupMarks);
-        CHECK(folderEntries(pair.dir.path()) == std::vector<std::string>{c.backupName, c.saveName});
+        std::vector<std::string> names{c.backupName, c.saveName};
+        std::sort(names.begin(), names.end());
+        CHECK(folderEntries(pair.dir.path()) == names);
         ::SetFileAttributesW(pair.backup.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }

@@ -44,11 +44,12 @@ struct StringMaker<std::optional<Bytes>>
 
 namespace {
 
-// Every step of a save, in the order a save takes them.
+// Every step of a save, in the order a save takes them: the new save is
+// complete and flushed before the old backup is replaced.
 constexpr WriteStep kSteps[] = {
+    WriteStep::SaveOpen, WriteStep::SaveWrite, WriteStep::SaveFlush,
     WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit,
-    WriteStep::BackupSyncFolder, WriteStep::SaveOpen, WriteStep::SaveWrite,
-    WriteStep::SaveFlush, WriteStep::SaveCommit, WriteStep::SaveSyncFolder,
+    WriteStep::BackupSyncFolder, WriteStep::SaveCommit, WriteStep::SaveSyncFolder,
 };
 
 const char* stepName(WriteStep step)
@@ -60,15 +61,25 @@ const char* stepName(WriteStep step)
     return names[static_cast<int>(step)];
 }
 
+bool isSaveStep(WriteStep step)
+{
+    return step >= WriteStep::SaveOpen && step <= WriteStep::SaveSyncFolder;
+}
+
 // Whether a save that stops at the step has already renamed the new backup,
 // or the new save, into place.
+bool after(WriteStep step, WriteStep earlier)
+{
+    const auto position = [](WriteStep s) { return std::find(std::begin(kSteps), std::end(kSteps), s); };
+    return position(step) > position(earlier);
+}
 bool backupInPlace(WriteStep step)
 {
-    return step > WriteStep::BackupCommit;
+    return after(step, WriteStep::BackupCommit);
 }
 bool saveInPlace(WriteStep step)
 {
-    return step > WriteStep::SaveCommit;
+    return after(step, WriteStep::SaveCommit);
 }
 bool isFolderSync(WriteStep step)
 {
@@ -90,7 +101,7 @@ std::string contextOf(WriteStep step)
         return kBackupSyncContext;
     if (step == WriteStep::SaveSyncFolder)
         return kSaveSyncContext;
-    return backupInPlace(step) ? kSaveContext : kBackupContext;
+    return isSaveStep(step) ? kSaveContext : kBackupContext;
 }
 
 // The file's bytes, or nullopt when it is not there.
@@ -271,7 +282,7 @@ TEST_CASE("a step that fails leaves the files whole and says what was done")
         CHECK(fileBytes(backup) == (backupInPlace(c.step) ? old : earlierBackup));
         CHECK(folderEntries(dir.path()) == Names{"pilot.BKP", "pilot.iff"});
         const fs::path failing = isFolderSync(c.step) ? fs::canonical(dir.path())
-            : backupInPlace(c.step)                   ? save
+            : isSaveStep(c.step)                      ? save
                                                       : backup;
         CHECK(description == failurePrefix(c.code, failing) + contextOf(c.step) + ")");
     }
@@ -340,7 +351,7 @@ TEST_CASE("random failures across many saves never lose a file")
                 CHECK(fileBytes(save) == (saveInPlace(step) ? overlaid(before, image) : before));
                 CHECK(contentOf(backup) == (backupInPlace(step) ? std::optional<Bytes>(before) : backupBefore));
                 const fs::path failing = isFolderSync(step) ? fs::canonical(dir.path())
-                    : backupInPlace(step)                   ? save
+                    : isSaveStep(step)                      ? save
                                                             : backup;
                 CHECK(description.rfind(failurePrefix(error.code, failing), 0) == 0);
             }

@@ -26,28 +26,14 @@ struct FileError
 // Windows itself says "access denied" there.
 FileError systemError(int systemCode);
 
-// Reads at most maxBytes from the start of a file. Failures raise the
-// file error numbers with a description that names the file and the
+// Reads at most maxBytes from the start of a file. Only a regular file is
+// read: a FIFO, socket or device is refused at once (75). Failures raise
+// the file error numbers with a description that names the file and the
 // system's reason.
 std::vector<std::uint8_t> readFileHead(const Path& path, std::size_t maxBytes);
 
-// Copies a file to destination through a temporary file renamed into
-// place, so a failed copy leaves an earlier file of that name intact. Once
-// renamed, the folder is synced so the copy survives a power cut.
-void copyFileReplacing(const Path& source, const Path& destination);
-
-// Replaces a file atomically with its current content, the given bytes
-// laid over its first offsets (the file grows if it is shorter, and a
-// longer file keeps its tail). Permissions are kept and a symbolic link is
-// written through to its target. A file that is not writable (the player
-// marked it read-only) is refused even where its folder would allow the
-// rename. On failure before the rename the file is unchanged and no
-// temporary file is left; a failing folder sync comes after it, with the
-// new content in place. copyFileReplacing writes its destination the same
-// way.
-void overlayFileStart(const Path& path, const std::vector<std::uint8_t>& bytes);
-
-// The steps of the two writers above, for fault injection in tests.
+// The steps of a save (files/save_file.h) and of a restore (files/restore.h),
+// for fault injection in tests.
 enum class WriteStep {
     BackupOpen,
     BackupWrite,
@@ -58,14 +44,21 @@ enum class WriteStep {
     SaveFlush,
     SaveCommit,
     SaveSyncFolder,
-    // Putting the backup back (files/restore.h): the swap in one step, or
-    // the save aside to its temporary name, the backup in, the save out
-    // to the backup's name; then the folder's sync.
-    RestoreExchange,
-    RestoreSaveAside,
-    RestoreBackupIn,
-    RestoreSaveOut,
+    // Putting the backup back (files/restore.h): the save's content aside,
+    // the backup's content written over the save, the save's over the
+    // backup, then the folder's sync once the aside copy is gone.
+    RestoreAside,
+    RestoreSaveOpen,
+    RestoreSaveWrite,
+    RestoreSaveCommit,
+    RestoreSaveSyncFolder,
+    RestoreBackupOpen,
+    RestoreBackupWrite,
+    RestoreBackupCommit,
+    RestoreBackupSyncFolder,
     RestoreSyncFolder,
+    // After a failed step: the save's own content written back over it.
+    RestorePutBack,
 };
 
 // Called before each step; an error with a non-zero number makes the step
@@ -78,6 +71,11 @@ void setWriteFaultHook(WriteFaultHook hook);
 // What a name is on disk.
 enum class FileKind { Missing, Folder, File };
 FileKind kindOf(const Path& path);
+
+// Raises the report for a name that is no file to open: missing (53, or
+// 76 when a folder on the way is), a loop of symbolic links (76, in the
+// system's words) or a folder (75).
+void requireFile(const Path& path);
 
 // The name made absolute against the current folder (not resolved).
 Path absolutePath(const Path& path);

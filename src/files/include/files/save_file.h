@@ -13,14 +13,17 @@ namespace pilotedit::files {
 std::vector<std::uint8_t> readSave(const Path& save, std::size_t limit);
 
 // The backup's name: the save's name less its last three characters, then
-// "BKP" ("pilot.iff" -> "pilot.BKP"). Raises 5 for a name shorter than
-// three characters.
+// "BKP" ("pilot.iff" -> "pilot.BKP"). Raises 5 when the save's own name
+// (after its folder) is shorter than three characters.
 Path backupFileName(const Path& save);
 
 // Copies the save to its backup and lays the bytes over the save's start.
 // Refused (321, nothing written) whenever the backup could be the save
 // itself: when the two names differ only in letter case (one file on a
-// case-insensitive disk) or reach one file on disk.
+// case-insensitive disk) or reach one file on disk. A save that cannot be
+// read or written is refused before the old backup is replaced; the backup
+// takes the save's owner and permissions, and a link at its name is
+// replaced, never written through.
 void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes);
 
 // The refusal above on its own (321), for anything else that writes the
