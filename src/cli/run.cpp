@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "errors/error_trap.h"
@@ -70,6 +71,20 @@ std::string reportField(const std::string& report, const std::string& label)
         return {};
     const std::size_t from = start + key.size();
     return report.substr(from, report.find("\r\n", from) - from);
+}
+
+// The numbers of the file layer's failures (files/file_access.h).
+bool isFileErrorNumber(int number)
+{
+    switch (number) {
+    case ErrorNumber::FileNotFound:
+    case ErrorNumber::DeviceIoError:
+    case ErrorNumber::DiskFull:
+    case ErrorNumber::PermissionDenied:
+    case ErrorNumber::PathFileAccessError:
+    case ErrorNumber::PathNotFound: return true;
+    default: return false;
+    }
 }
 
 // The window as the command line plays it: the open dialog answers with
@@ -189,6 +204,11 @@ int restore(const Command& command, Console& console)
             OpenedForm check(backup);
             if (report.reported()) {
                 const std::string refusal = report.take();
+                // A backup the system would not read (held by another
+                // program, a device's name) is refused for that cause.
+                const int number = std::atoi(reportField(refusal, "Error Number").c_str());
+                if (reportField(refusal, "Module") == "ReadFile" && isFileErrorNumber(number))
+                    raiseError(number, reportField(refusal, "Description"));
                 raiseError(ErrorNumber::NotASaveFile,
                            "The backup " + backup.displayText()
                                + " is not a save pilotedit would open, so it was not put back ("

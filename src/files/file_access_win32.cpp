@@ -10,6 +10,7 @@
 
 #include "errors/runtime_error.h"
 #include "system_files.h"
+#include "win32_names.h"
 
 namespace pilotedit::files {
 namespace {
@@ -119,8 +120,8 @@ std::wstring fullPathOf(const std::wstring& name)
 // file's suffix (folders stop at MAX_PATH - 12).
 constexpr std::size_t kShortName = MAX_PATH - 12;
 
-// The name for the system calls: a longer one is made absolute and given
-// the \\?\ prefix, which lifts the MAX_PATH limit on any Windows.
+} // namespace
+
 std::wstring systemName(const std::wstring& name)
 {
     if (name.size() < kShortName || startsWith(name, L"\\\\?\\") || startsWith(name, L"\\\\.\\"))
@@ -135,6 +136,8 @@ std::wstring systemName(const std::wstring& name)
     return name;
 }
 
+namespace {
+
 // A name from the system (a final path) as the player would write it.
 Path shownName(const std::wstring& name)
 {
@@ -143,6 +146,39 @@ Path shownName(const std::wstring& name)
     if (startsWith(name, L"\\\\?\\") && name.size() >= 6 && name[5] == L':')
         return Path(name.substr(4));
     return Path(name);
+}
+
+// The name less its last part, its separator kept ("Z:\\saves\\", "C:",
+// or nothing).
+std::wstring folderPartOf(const std::wstring& name)
+{
+    const std::size_t end = name.find_last_of(L"\\/:");
+    return end == std::wstring::npos ? std::wstring() : name.substr(0, end + 1);
+}
+
+// The device a name leads to where the system takes it for one: CON, NUL,
+// COM1, LPT1 and the like are devices in every folder, and before Windows
+// 11 also with an extension ("CON.iff" is the console). The system's own
+// answer, so each version keeps its rule; empty for any other name.
+std::wstring deviceNamed(const std::wstring& name)
+{
+    if (name.empty() || startsWith(name, L"\\\\?\\") || startsWith(name, L"\\\\.\\"))
+        return {};
+    const std::wstring full = fullPathOf(name);
+    return startsWith(full, L"\\\\.\\") ? full.substr(4) : std::wstring();
+}
+
+// Refuses a device's name with the name as the player gave it: opened, it
+// would read nothing or wait on a port.
+void refuseDevice(const Path& path, const std::string& context = {})
+{
+    const std::wstring device = deviceNamed(path.native());
+    if (device.empty())
+        return;
+    raiseFileError({ErrorNumber::PathFileAccessError,
+                    utf8Of(device.data(), static_cast<int>(device.size()))
+                        + " is the name of a device on Windows, not of a file"},
+                   path, context);
 }
 
 // A system failure on a name: a missing name is 53 or 76 by whether its
@@ -194,10 +230,11 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 // Opens a name only to ask about it, through links; a folder too. Asks
 // for no access, so another program's share mode never refuses it.
-HANDLE openForQuery(const std::wstring& name)
+// With followLinks false, a link itself.
+HANDLE openForQuery(const std::wstring& name, bool followLinks = true)
 {
     return ::CreateFileW(systemName(name).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                         FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
 }
 
 // The name the system knows an open file by, links resolved and the
@@ -225,6 +262,7 @@ std::wstring finalNameOf(HANDLE file)
 // Reads up to maxBytes (kWholeFile: all of it).
 std::vector<std::uint8_t> readBytes(const Path& path, std::size_t maxBytes)
 {
+    refuseDevice(path);
     const Handle file(::CreateFileW(systemName(path.native()).c_str(), GENERIC_READ, kShareAll, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) {
@@ -262,17 +300,27 @@ struct WriteTarget
 // stays a link; the name of an existing file is taken as the system spells
 // it, which also keeps its letter case. A name that does not exist (a
 // link to nowhere included) is written as given.
-WriteTarget writeTarget(const Path& path)
+WriteTarget writeTarget(const Path& path, bool followLinks)
 {
     WriteTarget target{path.native()};
-    const Handle file(openForQuery(path.native()));
+    const Handle file(openForQuery(path.native(), followLinks));
     BY_HANDLE_FILE_INFORMATION info {};
     if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info))
         return target;
     target.exists = true;
     target.attributes = info.dwFileAttributes;
-    if (std::wstring final = finalNameOf(file.get()); !final.empty())
+    if (std::wstring final = finalNameOf(file.get()); !final.empty()) {
         target.name = std::move(final);
+        return target;
+    }
+    // Without a final name (Wine past MAX_PATH), the folder's listing
+    // still spells the last part as on disk: "X.BKP" is not renamed "x.bkp".
+    WIN32_FIND_DATAW found {};
+    const HANDLE search = ::FindFirstFileW(systemName(path.native()).c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        ::FindClose(search);
+        target.name = folderPartOf(path.native()) + found.cFileName;
+    }
     return target;
 }
 
@@ -315,8 +363,11 @@ public:
     ~TemporaryFile()
     {
         m_file.reset();
-        if (!m_name.empty())
+        if (!m_name.empty()) {
+            // It may carry the read-only mark it was made with.
+            ::SetFileAttributesW(systemName(m_name).c_str(), FILE_ATTRIBUTE_NORMAL);
             ::DeleteFileW(systemName(m_name).c_str());
+        }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -328,10 +379,25 @@ public:
     // Closes the file and puts it in the target's place, the rename on
     // disk before it returns (Windows has no folder to sync); the error
     // code on failure.
-    DWORD commit()
+    DWORD commit(DWORD targetAttributes)
     {
         if (const DWORD failure = m_file->close())
             return failure;
+        // A read-only file cannot be replaced: its mark goes for the
+        // rename, and the new file already carries it.
+        const bool readOnly = (targetAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+        if (readOnly
+            && !::SetFileAttributesW(systemName(m_target).c_str(), targetAttributes & ~FILE_ATTRIBUTE_READONLY))
+            return ::GetLastError();
+        const DWORD failure = move();
+        if (failure != 0 && readOnly)
+            ::SetFileAttributesW(systemName(m_target).c_str(), targetAttributes);
+        return failure;
+    }
+
+private:
+    DWORD move()
+    {
         // A virus scanner or the search indexer may hold the new file for
         // a moment after its close; a program holding the old one is
         // refused before the write.
@@ -348,18 +414,16 @@ public:
         }
     }
 
-private:
     std::wstring m_target;
     std::wstring m_name;
     std::unique_ptr<Handle> m_file;
     DWORD m_error = 0;
 };
 
-// The attributes the new file takes over from the old one; read-only is
-// refused before, and the rest (compressed, encrypted, sparse) is the
-// disk's to give.
-constexpr DWORD kKeptAttributes =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+// The attributes the new file takes over from the old one, the player's
+// marks; the rest (compressed, encrypted, sparse) is the disk's to give.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
+    | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 } // namespace
 
@@ -369,21 +433,29 @@ constexpr DWORD kKeptAttributes =
 void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
                      const AtomicWriteSteps& steps)
 {
+    writeAtomicallyAfter(path, content, steps, {});
+}
+
+// The owner and permissions (permissionsFrom) are the folder's to give on
+// Windows; the player's marks stay with each name.
+void writeAtomicallyAfter(const Path& path, const std::vector<std::uint8_t>& content,
+                          const AtomicWriteSteps& steps, const std::function<void()>& beforeRename)
+{
     const std::string context = steps.what;
-    const WriteTarget target = writeTarget(path);
+    const WriteTarget target = writeTarget(path, steps.followLinks);
 
     injectFault(steps.open, path, context);
+    refuseDevice(path, context);
     if (target.exists && (target.attributes & FILE_ATTRIBUTE_DIRECTORY))
         raiseCode(kIsAFolder, path, context);
-    // A file the player made read-only stays as it is, though its folder
-    // would let the rename replace it.
-    if (target.exists && (target.attributes & FILE_ATTRIBUTE_READONLY))
-        raiseCode(ERROR_ACCESS_DENIED, path, context);
     // A file another program holds without sharing it would refuse the
-    // rename: say so before anything is written.
+    // rename: say so before anything is written. A read-only file (its
+    // mark is kept) is asked only for the rename; a save that must not be
+    // written is refused before (refuseUnwritable).
     if (target.exists) {
-        const Handle probe(::CreateFileW(systemName(target.name).c_str(), GENERIC_WRITE | DELETE, kShareAll,
-                                         nullptr, OPEN_EXISTING, 0, nullptr));
+        const DWORD access = (target.attributes & FILE_ATTRIBUTE_READONLY) ? DELETE : GENERIC_WRITE | DELETE;
+        const Handle probe(::CreateFileW(systemName(target.name).c_str(), access, kShareAll, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
         if (!probe.valid())
             raiseCode(::GetLastError(), path, context);
     }
@@ -408,9 +480,11 @@ void writeAtomically(const Path& path, const std::vector<std::uint8_t>& content,
     injectFault(steps.flush, path, context);
     if (!::FlushFileBuffers(file.handle()))
         raiseCode(::GetLastError(), path, context);
+    if (beforeRename)
+        beforeRename();
     if (steps.separateFlush)
         injectFault(steps.commit, path, context);
-    if (const DWORD failure = file.commit())
+    if (const DWORD failure = file.commit(target.exists ? target.attributes : 0))
         raiseCode(failure, path, context);
 
     // MOVEFILE_WRITE_THROUGH has put the rename on disk; the step stays so
@@ -456,17 +530,6 @@ FileIdentity identityOf(const Path& path)
 } // namespace
 
 // Windows: see the windows branch.
-Path longFormOf(const Path& path)
-{
-    return path;
-}
-
-// Windows: see the windows branch.
-void refuseUnwritable(const Path&, const std::string&)
-{
-}
-
-// Windows: see the windows branch.
 int unreachableCode(const Path&)
 {
     return 0;
@@ -482,6 +545,9 @@ FileKind kindOf(const Path& path)
 {
     if (path.empty())
         return FileKind::Missing;
+    // A device's name is there in every folder; opening it says what it is.
+    if (!deviceNamed(path.native()).empty())
+        return FileKind::File;
     DWORD attributes = ::GetFileAttributesW(systemName(path.native()).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return FileKind::Missing;
@@ -501,7 +567,19 @@ Path absolutePath(const Path& path)
     if (path.empty())
         return path;
     std::wstring full = fullPathOf(path.native());
-    return full.empty() ? path : Path(std::move(full));
+    if (full.empty())
+        return path;
+    // A device's name would come back as "\\\\.\\CON": the folder is made
+    // absolute and the name kept as given, for the refusal to show it.
+    if (startsWith(full, L"\\\\.\\") && !startsWith(path.native(), L"\\\\.\\")) {
+        const std::wstring folder = folderPartOf(path.native());
+        const std::wstring base = fullPathOf(folder.empty() ? std::wstring(L".") : folder);
+        if (base.empty())
+            return path;
+        const std::wstring name = path.native().substr(folder.size());
+        return Path(base.back() == L'\\' ? base + name : base + L"\\" + name);
+    }
+    return Path(std::move(full));
 }
 
 unsigned currentProcessId()
@@ -523,6 +601,47 @@ bool sameFileOnDisk(const Path& a, const Path& b)
     return first.info.dwVolumeSerialNumber == second.info.dwVolumeSerialNumber
         && first.info.nFileIndexHigh == second.info.nFileIndexHigh
         && first.info.nFileIndexLow == second.info.nFileIndexLow;
+}
+
+void refuseUnwritable(const Path& path, const std::string& context)
+{
+    refuseDevice(path, context);
+    // A name that is missing or a folder is refused by the read before
+    // any write.
+    const DWORD attributes = ::GetFileAttributesW(systemName(path.native()).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return;
+    // The player's mark: the file stays as it is.
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        raiseCode(ERROR_ACCESS_DENIED, path, context);
+    // Opened as the save's own write opens it: another program that holds
+    // it without sharing it for writing and renaming refuses it here.
+    const Handle probe(::CreateFileW(systemName(path.native()).c_str(), GENERIC_WRITE | DELETE, kShareAll,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!probe.valid())
+        raiseCode(::GetLastError(), path, context);
+}
+
+Path longFormOf(const Path& path)
+{
+    // A device's name has no long form: kept for its refusal.
+    if (!deviceNamed(path.native()).empty())
+        return path;
+    const std::wstring given = systemName(path.native());
+    std::wstring found(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD length = ::GetLongPathNameW(given.c_str(), found.data(), static_cast<DWORD>(found.size()));
+        if (length == 0)
+            return path;
+        if (length < found.size()) {
+            found.resize(length);
+            // Only the last part changes: the folders stay as given.
+            const std::wstring name = found.substr(folderPartOf(found).size());
+            return name.empty() ? path : Path(folderPartOf(path.native()) + name);
+        }
+        found.resize(length);
+    }
+    return path;
 }
 
 } // namespace pilotedit::files

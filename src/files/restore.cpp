@@ -64,6 +64,8 @@ Path backupToRestore(const Path& name)
 {
     const Path save = longFormOf(name);
     requireFile(save);
+    // Before the backup is looked at: a device's name is refused as given.
+    refuseUnwritable(save, kContext);
     Path backup = backupFileName(save);
     refuseBackupThatIsTheSave(save, backup);
     switch (kindOf(backup)) {

@@ -4,6 +4,7 @@
 
 #include "restore_system.h"
 #include "system_files.h"
+#include "win32_names.h"
 
 namespace pilotedit::files {
 
@@ -11,7 +12,7 @@ void writeNewFile(const Path& path, const std::vector<std::uint8_t>& content, co
                   WriteStep step, const std::string& context)
 {
     injectFault(step, path, context);
-    const HANDLE file = ::CreateFileW(path.native().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const HANDLE file = ::CreateFileW(systemName(path.native()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         raiseFileError(systemError(static_cast<int>(::GetLastError())), path, context);
@@ -30,24 +31,14 @@ void writeNewFile(const Path& path, const std::vector<std::uint8_t>& content, co
     if (!::CloseHandle(file) && failure == 0)
         failure = ::GetLastError();
     if (failure != 0) {
-        ::DeleteFileW(path.native().c_str());
+        ::DeleteFileW(systemName(path.native()).c_str());
         raiseFileError(systemError(static_cast<int>(failure)), path, context);
     }
 }
 
-// Windows: see the windows branch. Until the write is split there, the
-// backup comes first.
-void writeAtomicallyAfter(const Path& path, const std::vector<std::uint8_t>& content,
-                          const AtomicWriteSteps& steps, const std::function<void()>& beforeRename)
-{
-    if (beforeRename)
-        beforeRename();
-    writeAtomically(path, content, steps);
-}
-
 int removeFile(const Path& path)
 {
-    return ::DeleteFileW(path.native().c_str()) ? 0 : static_cast<int>(::GetLastError());
+    return ::DeleteFileW(systemName(path.native()).c_str()) ? 0 : static_cast<int>(::GetLastError());
 }
 
 void syncFolderOfFile(const Path& file, WriteStep step, const std::string& context)

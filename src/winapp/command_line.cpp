@@ -47,6 +47,11 @@ std::vector<files::Path> argumentsOf(const wchar_t* commandLine)
         return {};
     std::vector<files::Path> arguments = cli::argumentsOf(count, words);
     LocalFree(words);
+    // Windows programs are asked for help with "/?"; no file has that name.
+    for (files::Path& argument : arguments) {
+        if (argument.native() == L"/?")
+            argument = files::Path(L"-?");
+    }
     return arguments;
 }
 

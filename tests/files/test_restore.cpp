@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "doctest_bytes.h"
 #include "error_of.h"
 #include "files/file_access.h"
@@ -214,3 +218,130 @@ TEST_CASE("on a case-insensitive disk the swap trades contents" * doctest::skip(
     CHECK(fileBytes(backup) == kSave);
     CHECK(folderEntries(folder) == std::vector<std::string>{"pilot.BKP", "pilot.iff"});
 }
+
+#ifdef _WIN32
+namespace {
+
+constexpr DWORD kMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+
+DWORD marksOf(const fs::path& path)
+{
+    return ::GetFileAttributesW(path.c_str()) & kMarks;
+}
+
+} // namespace
+
+TEST_CASE("each name keeps its marks and its spelling through a swap")
+{
+    struct Case
+    {
+        const char* what;
+        const char* saveName;
+        const char* backupName;
+        const char* typed; // the save's name as the player gives it
+        DWORD saveMarks;
+        DWORD backupMarks;
+    };
+    const Case cases[] = {
+        {"hidden backup", "pilot.iff", "pilot.BKP", "pilot.iff", 0, FILE_ATTRIBUTE_HIDDEN},
+        {"read-only backup", "pilot.iff", "pilot.BKP", "pilot.iff", 0, FILE_ATTRIBUTE_READONLY},
+        {"hidden system save", "pilot.iff", "pilot.BKP", "pilot.iff", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, 0},
+        {"names in their own letter case", "Pilot.iff", "PILOT.BKP", "PILOT.IFF", 0, 0},
+        {"lower-case hidden backup", "X.iff", "x.bkp", "x.IFF", 0, FILE_ATTRIBUTE_HIDDEN},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        Pair pair(c.saveName, c.backupName);
+        REQUIRE(::SetFileAttributesW(pair.save.c_str(), c.saveMarks ? c.saveMarks : FILE_ATTRIBUTE_NORMAL));
+        REQUIRE(::SetFileAttributesW(pair.backup.c_str(), c.backupMarks ? c.backupMarks : FILE_ATTRIBUTE_NORMAL));
+        CHECK(errorOf([&] { swapWithBackup(pathOf(pair.dir / c.typed)); }) == 0);
+        CHECK(fileBytes(pair.save) == kBackup);
+        CHECK(fileBytes(pair.backup) == kSave);
+        CHECK(marksOf(pair.save) == c.saveMarks);
+        CHECK(marksOf(pair.backup) == c.backupMarks);
+        std::vector<std::string> names{c.backupName, c.saveName};
+        std::sort(names.begin(), names.end());
+        CHECK(folderEntries(pair.dir.path()) == names);
+        ::SetFileAttributesW(pair.backup.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST_CASE("a swap on Windows is refused for its real cause with both files as they were")
+{
+    struct Case
+    {
+        const char* what;
+        const char* saveName;
+        DWORD saveMarks;
+        DWORD heldShare; // the backup held by another program with this sharing
+        int number;
+        std::string description; // after the folder
+    };
+    const DWORD kNotHeld = ~DWORD{0};
+    const Case cases[] = {
+        {"read-only save", "pilot.iff", FILE_ATTRIBUTE_READONLY, kNotHeld, 70,
+         "pilot.iff (while putting the backup back)"},
+        {"backup held by another program", "pilot.iff", 0, FILE_SHARE_READ, 70, "pilot.BKP"},
+        {"a device's name", "CON.iff", 0, kNotHeld, 75,
+         "CON.iff (while putting the backup back)"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        ScratchDir dir;
+        const fs::path save = dir / c.saveName;
+        const fs::path backup = dir / "pilot.BKP";
+        if (std::string(c.saveName) == "pilot.iff")
+            REQUIRE(writeFileBytes(save, kSave));
+        REQUIRE(writeFileBytes(backup, kBackup));
+        if (c.saveMarks)
+            REQUIRE(::SetFileAttributesW(save.c_str(), c.saveMarks));
+        HANDLE held = c.heldShare == kNotHeld
+            ? INVALID_HANDLE_VALUE
+            : ::CreateFileW(backup.c_str(), GENERIC_READ, c.heldShare, nullptr, OPEN_EXISTING, 0, nullptr);
+        std::string description;
+        CHECK(errorOf([&] { swapWithBackup(pathOf(save)); }, &description) == c.number);
+        const std::string folder = dir.path().u8string() + "\\";
+        CHECK(description.find(": " + folder + c.description) != std::string::npos);
+        if (held != INVALID_HANDLE_VALUE)
+            ::CloseHandle(held);
+        CHECK(fileBytes(backup) == kBackup);
+        if (std::string(c.saveName) == "pilot.iff")
+            CHECK(fileBytes(save) == kSave);
+        CHECK(marksOf(save) == c.saveMarks);
+        ::SetFileAttributesW(save.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST_CASE("a swap takes the save's long name, and names past 260 characters")
+{
+    ScratchDir dir;
+    // The test's own calls need the \\?\ form there; the code under test
+    // gets the plain name.
+    const auto fixture = [](const fs::path& p) { return fs::path(L"\\\\?\\" + p.native()); };
+    fs::path deep = dir.path();
+    for (const char letter : {'a', 'b', 'c', 'd', 'e'}) {
+        deep /= std::string(60, letter);
+        REQUIRE(fs::create_directory(fixture(deep)));
+    }
+    const fs::path deepSave = deep / "pilotsave.iff";
+    REQUIRE(writeFileBytes(fixture(deepSave), kSave));
+    REQUIRE(writeFileBytes(fixture(deep / "pilotsave.BKP"), kBackup));
+    CHECK(errorOf([&] { swapWithBackup(pathOf(deepSave)); }) == 0);
+    CHECK(fileBytes(fixture(deepSave)) == kBackup);
+    CHECK(fileBytes(fixture(deep / "pilotsave.BKP")) == kSave);
+
+    // By its 8.3 short name: the long name's backup, no file of the short one.
+    std::wstring shortName(MAX_PATH, L'\0');
+    const fs::path save = dir / "pilotsave.iff";
+    REQUIRE(writeFileBytes(save, kSave));
+    REQUIRE(writeFileBytes(dir / "pilotsave.BKP", kBackup));
+    const DWORD length = ::GetShortPathNameW(save.c_str(), shortName.data(), MAX_PATH);
+    REQUIRE(length > 0);
+    shortName.resize(length);
+    REQUIRE_MESSAGE(fs::path(shortName).filename() != save.filename(), "the disk gives no short names");
+    CHECK(errorOf([&] { swapWithBackup(Path(shortName)); }) == 0);
+    CHECK(fileBytes(save) == kBackup);
+    CHECK(fileBytes(dir / "pilotsave.BKP") == kSave);
+    CHECK(folderEntries(dir.path()) == std::vector<std::string>{std::string(60, 'a'), "pilotsave.BKP", "pilotsave.iff"});
+}
+#endif

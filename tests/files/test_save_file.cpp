@@ -268,7 +268,7 @@ private:
 
 } // namespace
 
-TEST_CASE("a save keeps the files' hidden and system marks, and refuses a read-only one")
+TEST_CASE("a save keeps the files' marks, a read-only backup's too, and refuses a read-only save")
 {
     constexpr DWORD kMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
     struct Case
@@ -285,7 +285,8 @@ TEST_CASE("a save keeps the files' hidden and system marks, and refuses a read-o
         {"hidden backup", "pilot.BKP", FILE_ATTRIBUTE_HIDDEN, 0, ""},
         {"read-only save", "pilot.iff", FILE_ATTRIBUTE_READONLY, 70, "while saving"},
         {"read-only hidden save", "pilot.iff", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 70, "while saving"},
-        {"read-only backup", "pilot.BKP", FILE_ATTRIBUTE_READONLY, 70, "while writing the backup"},
+        {"read-only backup", "pilot.BKP", FILE_ATTRIBUTE_READONLY, 0, ""},
+        {"read-only hidden backup", "pilot.BKP", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 0, ""},
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
@@ -308,9 +309,9 @@ TEST_CASE("a save keeps the files' hidden and system marks, and refuses a read-o
             continue;
         }
         CHECK(description == failure(systemCode::AccessDenied, dir / c.marked, c.context));
+        // Refused before the backup is replaced.
         CHECK(fileBytes(save) == original);
-        // The backup comes first: only its own refusal keeps the earlier one.
-        CHECK(fileBytes(backup) == (std::string(c.marked) == "pilot.BKP" ? earlierBackup : original));
+        CHECK(fileBytes(backup) == earlierBackup);
     }
 }
 
@@ -322,13 +323,13 @@ TEST_CASE("a file another program holds without sharing it is left whole, and sa
         const char* held;
         DWORD share;
         const char* context;
-        bool backupDone; // the backup was written before the refusal
     };
     const Case cases[] = {
-        {"the save, shared with nobody", "pilot.iff", 0, "", false},
-        {"the save, shared with readers", "pilot.iff", FILE_SHARE_READ, "while saving", true},
-        {"the save, not shared for a rename", "pilot.iff", FILE_SHARE_READ | FILE_SHARE_WRITE, "while saving", true},
-        {"the backup, shared with nobody", "pilot.BKP", 0, "while writing the backup", false},
+        {"the save, shared with nobody", "pilot.iff", 0, ""},
+        {"the save, shared with readers", "pilot.iff", FILE_SHARE_READ, "while saving"},
+        {"the save, not shared for a rename", "pilot.iff", FILE_SHARE_READ | FILE_SHARE_WRITE, "while saving"},
+        {"the backup, shared with nobody", "pilot.BKP", 0, "while writing the backup"},
+        {"the backup, shared with readers", "pilot.BKP", FILE_SHARE_READ, "while writing the backup"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
@@ -348,12 +349,85 @@ TEST_CASE("a file another program holds without sharing it is left whole, and sa
         CHECK(description == failure(systemCode::Refused, dir / c.held, c.context));
         held.release();
         CHECK(fileBytes(save) == original);
-        CHECK(fileBytes(backup) == (c.backupDone ? original : earlierBackup));
+        CHECK(fileBytes(backup) == earlierBackup);
         CHECK(folderEntries(dir.path()) == Names{"pilot.BKP", "pilot.iff"});
 
         CHECK(errorOf([&] { writeSaveWithBackup(pathOf(save), image, original); }) == 0);
         CHECK(fileBytes(save) == image);
         CHECK(fileBytes(backup) == original);
+    }
+}
+
+// The 8.3 short name Windows (and Wine) gives a file, or empty.
+fs::path shortNameOf(const fs::path& path)
+{
+    std::wstring name(MAX_PATH, L'\0');
+    const DWORD length = ::GetShortPathNameW(path.c_str(), name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0 || length >= name.size())
+        return {};
+    name.resize(length);
+    return fs::path(name);
+}
+
+TEST_CASE("a save reached by its short name gets the backup of its long name")
+{
+    ScratchDir dir;
+    const fs::path save = dir / "pilotsave.iff";
+    const Bytes original = makeSave(500, 0);
+    REQUIRE(writeFileBytes(save, original));
+    const fs::path shortSave = shortNameOf(save);
+    REQUIRE(!shortSave.empty());
+    const std::string shortTitle = shortSave.filename().u8string();
+    REQUIRE_MESSAGE(shortTitle != "pilotsave.iff", "the disk gives no short names");
+    // The short name's own backup name is another file's.
+    const fs::path other = dir.path() / (shortSave.stem().native() + L".BKP");
+    const Bytes otherBytes(30, 0x55);
+    REQUIRE(writeFileBytes(other, otherBytes));
+
+    const Bytes image = edited(original);
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(shortSave), image); }) == 0);
+    CHECK(fileBytes(save) == image);
+    CHECK(fileBytes(dir / "pilotsave.BKP") == original);
+    CHECK(fileBytes(other) == otherBytes);
+    CHECK(folderEntries(dir.path()) == Names{other.filename().u8string(), "pilotsave.BKP", "pilotsave.iff"});
+}
+
+TEST_CASE("a device's name is refused as such, named as given, with nothing written")
+{
+    // Windows before 11 takes these for devices with any extension; names
+    // that only look alike are files.
+    struct Case
+    {
+        const char* name;
+        const char* device; // empty: an ordinary file
+    };
+    const Case cases[] = {
+        {"CON.iff", "CON"}, {"nul.iff", "nul"}, {"COM1.iff", "COM1"}, {"lpt9.x.iff", "lpt9"},
+        {"AUX", "AUX"},     {"CONSOLE.iff", ""}, {"COM10.iff", ""},   {"NULL.iff", ""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        ScratchDir dir;
+        const fs::path save = dir / c.name;
+        const Bytes original = makeSave(500, 0);
+        const Path given = pathOf(save);
+        CHECK(absolutePath(given).native() == save.native());
+        if (*c.device == 0) {
+            REQUIRE(writeFileBytes(save, original));
+            CHECK(errorOf([&] { writeSaveWithBackup(given, edited(original)); }) == 0);
+            CHECK(fileBytes(save) == edited(original));
+            continue;
+        }
+        const std::string expected =
+            std::string(c.device) + " is the name of a device on Windows, not of a file: " + shown(save);
+        CHECK(kindOf(given) == FileKind::File);
+        std::string description;
+        CHECK(errorOf([&] { readSave(given, kLimit); }, &description) == ErrorNumber::PathFileAccessError);
+        CHECK(description == expected);
+        CHECK(errorOf([&] { writeSaveWithBackup(given, original); }, &description)
+              == ErrorNumber::PathFileAccessError);
+        CHECK(description == expected);
+        CHECK(folderEntries(dir.path()).empty());
     }
 }
 
@@ -675,12 +749,13 @@ TEST_CASE("names that differ in letter case only are one file: the backup never 
     ScratchDir dir;
     checkCaseInsensitiveDisk(dir.path());
 
-    // A save reached by another letter case keeps the name it has on disk.
+    // A save reached by another letter case keeps the name it has on disk,
+    // and its backup is named after that.
     fs::create_directory(dir / "case");
     const Bytes pilot = makeSave(700, 100);
     REQUIRE(writeFileBytes(dir / "case" / "Pilot.iff", pilot));
     CHECK(errorOf([&] { writeSaveWithBackup(pathOf(dir / "case" / "PILOT.IFF"), edited(pilot), pilot); }) == 0);
-    CHECK(folderEntries(dir / "case") == Names{"PILOT.BKP", "Pilot.iff"});
+    CHECK(folderEntries(dir / "case") == Names{"Pilot.BKP", "Pilot.iff"});
     CHECK(fileBytes(dir / "case" / "Pilot.iff") == edited(pilot));
 }
 #endif

@@ -44,19 +44,12 @@ struct StringMaker<std::optional<Bytes>>
 
 namespace {
 
-// Every step of a save, in the order a save takes them: here the new save
-// is complete and flushed before the old backup is replaced; Windows still
-// writes the backup first.
+// Every step of a save, in the order a save takes them: the new save is
+// complete and flushed before the old backup is replaced.
 constexpr WriteStep kSteps[] = {
-#ifdef _WIN32
-    WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit,
-    WriteStep::BackupSyncFolder, WriteStep::SaveOpen, WriteStep::SaveWrite,
-    WriteStep::SaveFlush, WriteStep::SaveCommit, WriteStep::SaveSyncFolder,
-#else
     WriteStep::SaveOpen, WriteStep::SaveWrite, WriteStep::SaveFlush,
     WriteStep::BackupOpen, WriteStep::BackupWrite, WriteStep::BackupCommit,
     WriteStep::BackupSyncFolder, WriteStep::SaveCommit, WriteStep::SaveSyncFolder,
-#endif
 };
 
 const char* stepName(WriteStep step)

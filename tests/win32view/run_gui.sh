@@ -322,11 +322,39 @@ case_errors() {
             cmp -s "$WORK/x.bkp" "$WORK/original" || fail "x.bkp was written"
             [ "$(ls "$WORK" | grep -ci '^x\.')" = 1 ] || fail "files beside x.bkp: $(ls "$WORK")"
             ;;
+        read-only | shared)
+            # Save File on a save that cannot be written now: refused
+            # before the earlier backup is replaced.
+            cp "$WORK/original" "$WORK/PILOT.IFF"
+            printf 'the earlier backup' >"$WORK/PILOT.BKP"
+            cp "$WORK/PILOT.BKP" "$WORK/backup.before"
+            local holder=
+            if [ "$name" = read-only ]; then
+                chmod 444 "$WORK/PILOT.IFF"
+            else
+                wine "$HOLD" "$(windows_path "$WORK/PILOT.IFF")" read </dev/null >"$WORK/hold.out" 2>/dev/null &
+                holder=$!
+                wait_for "the save to be held" grep -q held "$WORK/hold.out"
+            fi
+            WINEDEBUG=-all,+msgbox wine_program "$EXE" "$(windows_path "$WORK/PILOT.IFF")"
+            main_window
+            key Tab space # Save File
+            error_box "$number" "$module"
+            if [ -n "$holder" ]; then
+                kill "$holder" 2>/dev/null
+                wait "$holder" 2>/dev/null
+            fi
+            chmod 644 "$WORK/PILOT.IFF"
+            cmp -s "$WORK/PILOT.IFF" "$WORK/original" || fail "$name: the save was written"
+            cmp -s "$WORK/PILOT.BKP" "$WORK/backup.before" || fail "$name: the earlier backup was replaced"
+            ;;
         esac
     done <<'EOF'
 missing 53 CommandLine
 held 70 ReadFile
 bkp 321 SaveFile
+read-only 70 SaveFile
+shared 70 SaveFile
 EOF
 }
 

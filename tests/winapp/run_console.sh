@@ -5,11 +5,14 @@
 # error report with status 1, the usage errors with status 2 and nothing
 # written.
 #
+# Then what is Windows' own: "/?", device names, the read-only mark and
+# files held by another program (through HOLD_FILE, tests/win32view).
+#
 # Then the cmd examples of the README's command line section, each line
 # typed into Wine's cmd in a folder that holds the two programs, as a
 # player would in the unzipped folder: "pilotedit" is pilotedit.com there.
 #
-#   run_console.sh PILOTEDIT.com PILOTEDIT.exe VERSION [DOCUMENT]
+#   run_console.sh PILOTEDIT.com PILOTEDIT.exe VERSION [DOCUMENT [HOLD_FILE.exe]]
 set -uo pipefail
 set -f
 
@@ -17,6 +20,7 @@ COM=$1
 EXE=$2
 VERSION=$3
 DOCUMENT=${4:-}
+HOLD=${5:-}
 RUN=$(cd "$(dirname "$0")/../.." && pwd)/scripts/wine-run.sh
 command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit 77; }
 WORK=$(mktemp -d)
@@ -112,6 +116,72 @@ a.iff b.iff|pilotedit: only one FILE can be opened
 EOF2
 [ "$(md5sum pilot.BKP | cut -d' ' -f1)" = "$backup" ] || fail "a usage error wrote the backup"
 [ "$(md5sum pilot.iff | cut -d' ' -f1)" = "$save" ] || fail "a usage error wrote the save"
+
+for program in "$COM" "$EXE"; do
+    run "$program" 0 /?
+    has out "       pilotedit --set NAME=VALUE [--set NAME=VALUE ...] FILE"
+    empty err
+done
+
+# Device names, with or without an extension, are refused as such and
+# named as given, whatever the mode; nothing is written beside them.
+touch CON.BKP
+while IFS='|' read -r arguments name device; do
+    # shellcheck disable=SC2086 # the arguments are words
+    run "$COM" 1 $arguments
+    has err "Error Number: 75"
+    grep -qE "^Description: $device is the name of a device on Windows, not of a file: .*[\\]$name( \(|$)" err ||
+        fail "$arguments: $(cat err)"
+done <<EOF2
+--show CON.iff|CON\.iff|CON
+--set kills=3 nul.iff|nul\.iff|nul
+--restore CON.iff|CON\.iff|CON
+--show COM1|COM1|COM1
+EOF2
+[ "$(ls | grep -ci -e '^con\.' -e '^nul\.' -e '^com1')" = 1 ] || fail "files beside the devices: $(ls)"
+
+# A save or backup that cannot be written now: the save is refused before
+# its backup is replaced, the restore for its real cause (70), and each
+# file is left as it was.
+mkdir edge
+# hold FILE [read]: another program holds the file until release.
+holder=
+hold() {
+    "$RUN" "$HOLD" "$@" </dev/null >hold.out 2>/dev/null &
+    holder=$!
+    for _ in $(seq 100); do grep -q held hold.out 2>/dev/null && return 0; sleep 0.1; done
+    fail "$HOLD $*: the file was not held"
+}
+release() {
+    [ -n "$holder" ] && kill "$holder" 2>/dev/null && wait "$holder" 2>/dev/null
+    holder=
+}
+while IFS='|' read -r how arguments file; do
+    cp pilot.iff edge/pilot.iff
+    printf 'the earlier backup' >edge/pilot.BKP
+    cp edge/pilot.iff edge/save.before
+    cp edge/pilot.BKP edge/backup.before
+    case $how in
+    read-only) chmod 444 edge/pilot.iff ;;
+    held-shared) [ -n "$HOLD" ] && hold "edge/$file" read ;;
+    held) [ -n "$HOLD" ] && hold "edge/$file" ;;
+    esac
+    if [ -n "$HOLD" ] || [ "$how" = read-only ]; then
+        # shellcheck disable=SC2086 # the arguments are words
+        run "$COM" 1 $arguments edge/pilot.iff
+        has err "Error Number: 70"
+        grep -q "^Description: .*edge[\\]$file" err || fail "$how: the refusal does not name $file: $(cat err)"
+        grep -q "is not a save" err && fail "$how: not the real cause: $(cat err)"
+    fi
+    release
+    chmod 644 edge/pilot.iff
+    cmp -s edge/pilot.iff edge/save.before || fail "$how $arguments: the save was written"
+    cmp -s edge/pilot.BKP edge/backup.before || fail "$how $arguments: the backup was written"
+done <<EOF2
+read-only|--set kills=3|pilot.iff
+held-shared|--set kills=3|pilot.iff
+held|--restore|pilot.BKP
+EOF2
 
 if [ -n "$DOCUMENT" ]; then
     # The build tree's prefix, as wine-run.sh finds it from the program.

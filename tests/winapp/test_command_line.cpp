@@ -35,6 +35,9 @@ TEST_CASE("Windows splits a command line as the Linux shell would hand the words
          {L"--set", L"rank=Flight Captain", L"C:\\My Saves\\a.iff"}},
         {L"p --set mission=\"12: Recover Fuel Cells\" x.iff", {L"--set", L"mission=12: Recover Fuel Cells", L"x.iff"}},
         {L"p \"C:\\Saves\\\\\" x", {L"C:\\Saves\\", L"x"}},
+        // Windows' own way to ask for help; only the word itself.
+        {L"pilotedit /?", {L"-?"}},
+        {L"pilotedit \"/?\" a/? /?x", {L"-?", L"a/?", L"/?x"}},
     };
     for (const Case& c : cases) {
         CAPTURE(files::Path(c.line).displayText());

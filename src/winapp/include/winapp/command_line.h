@@ -9,7 +9,8 @@
 namespace pilotedit::winapp {
 
 // The arguments of a command line as Windows splits them
-// (CommandLineToArgvW), without the program's own name.
+// (CommandLineToArgvW), without the program's own name; "/?" is read as
+// the help option "-?".
 std::vector<files::Path> argumentsOf(const wchar_t* commandLine);
 
 // One argument written so that CommandLineToArgvW reads it back unchanged:
