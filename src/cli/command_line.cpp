@@ -275,10 +275,21 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
         if (option == Option::Unknown) {
             if (const ToolkitOption* passed = toolkitOptionNamed(toolkitOptions, name)) {
                 toolkit = true;
+                // "-platform=xcb" reaches the toolkit as "-platform xcb",
+                // the one form it reads.
+                if (!passed->takesValue && attached) {
+                    unknown.push_back(name + "=" + *attached);
+                    continue;
+                }
+                command.toolkitArguments.push_back("-" + name);
                 if (passed->takesValue && !attached && i + 1 < arguments.size())
                     attached = arguments[++i].displayText();
-                if (name == "platform" && attached)
-                    command.platform = *attached;
+                if (passed->takesValue && !attached) {
+                    missingValue = "-" + name + " needs a value";
+                    continue;
+                }
+                if (attached)
+                    command.toolkitArguments.push_back(*attached);
                 continue;
             }
             unknown.push_back(name);
@@ -335,6 +346,9 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
     }
     if (modeName && files.empty())
         return usage(std::string(modeName) + " needs a FILE", true);
+    // An empty name is no file; reading it would only find the folder.
+    if (!files.empty() && files.front().native().empty())
+        return usage("FILE is empty: give the name of a save", true);
     if (!files.empty())
         command.file = files.front();
     command.mode = show ? Mode::Show : set ? Mode::Set : restore ? Mode::Restore : Mode::Window;
@@ -397,46 +411,6 @@ std::string helpText()
            "The backup of pilot.iff is pilot.BKP, beside it.\n"
            "Exit status: 0 done; 1 an error report (the file is left as it was);\n"
            "2 a usage error (nothing read or written).\n";
-}
-
-std::string missingDesktop(const Command& command, Environment environment)
-{
-    auto variable = [&](const char* name) {
-        const std::optional<std::string> value = environment(name);
-        return value ? *value : std::string();
-    };
-    const std::string platforms =
-        command.platform.empty() ? variable("QT_QPA_PLATFORM") : command.platform;
-    const bool display = !variable("DISPLAY").empty();
-    const bool wayland = !variable("WAYLAND_DISPLAY").empty();
-    // The platforms are tried in turn ("wayland;xcb"); one that needs no
-    // desktop (offscreen, vnc, eglfs, ...) or finds its own will do.
-    bool anyNamed = false;
-    std::size_t from = 0;
-    while (from <= platforms.size()) {
-        std::size_t end = platforms.find(';', from);
-        if (end == std::string::npos)
-            end = platforms.size();
-        std::string name = platforms.substr(from, end - from);
-        name = name.substr(0, name.find(':'));
-        from = end + 1;
-        if (name.empty())
-            continue;
-        anyNamed = true;
-        if (name == "xcb") {
-            if (display)
-                return {};
-        } else if (name.rfind("wayland", 0) == 0) {
-            if (wayland)
-                return {};
-        } else {
-            return {};
-        }
-    }
-    if (!anyNamed && (display || wayland))
-        return {};
-    return "the window needs a desktop, and there is none here (no DISPLAY or WAYLAND_DISPLAY); "
-           "--show, --set and --restore work without one";
 }
 
 } // namespace pilotedit::cli

@@ -311,21 +311,4 @@ int runWithoutWindow(const Command& command, Console& console)
     return 2;
 }
 
-std::optional<int> answerWithoutWindow(const std::vector<files::Path>& arguments, Console& console,
-                                       const std::vector<ToolkitOption>& toolkitOptions,
-                                       const Environment& environment)
-{
-    const Command command = parseCommandLine(arguments, toolkitOptions);
-    if (command.mode != Mode::Window)
-        return runWithoutWindow(command, console);
-    if (environment) {
-        const std::string missing = missingDesktop(command, environment);
-        if (!missing.empty()) {
-            console.err("pilotedit: " + missing + "\n");
-            return 1;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace pilotedit::cli

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/command_line.h"
+#include "app/window_start.h"
 #include "qtview/controls.h"
 #include "qtview/qt_conversions.h"
 #include "report_catcher.h"
@@ -139,8 +139,6 @@ private slots:
     void opensLikeTheDialog();
     void dropTakesOnlyOneFile_data();
     void dropTakesOnlyOneFile();
-    void fileArgument_data();
-    void fileArgument();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
     void programReportsAMissingFile();
@@ -219,11 +217,11 @@ void TestOpenByArgument::opensLikeTheDialog()
     QVERIFY(other.showActive());
     switch (route) {
     case Route::CommandLine:
-        QVERIFY(pilotedit::app::openCommandLineFile(*other.window, path));
+        QVERIFY(pilotedit::app::openCommandLineFile(*other.window, qtview::pathFrom(path)));
         break;
     case Route::RelativeCommandLine:
         QVERIFY(QDir::setCurrent(byDialog.dir.path()));
-        QVERIFY(pilotedit::app::openCommandLineFile(*other.window, QStringLiteral("pilot.iff")));
+        QVERIFY(pilotedit::app::openCommandLineFile(*other.window, qtview::pathFrom(QStringLiteral("pilot.iff"))));
         break;
     case Route::Drop: {
         QWidget* control = other.control(qPrintable(target));
@@ -297,23 +295,6 @@ void TestOpenByArgument::dropTakesOnlyOneFile()
         QCOMPARE(screen.lines(), before.lines());
         QCOMPARE(screen.label, QStringLiteral("(none)"));
     }
-}
-
-void TestOpenByArgument::fileArgument_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("file");
-
-    QTest::newRow("none") << QStringList{"pilotedit"} << "";
-    QTest::newRow("one") << QStringList{"pilotedit", "/saves/pilot.iff"} << "/saves/pilot.iff";
-    QTest::newRow("after --") << QStringList{"pilotedit", "--", "-v.iff"} << "-v.iff";
-}
-
-void TestOpenByArgument::fileArgument()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, file);
-    QCOMPARE(pilotedit::app::fileArgument(arguments), file);
 }
 
 void TestOpenByArgument::answersWithoutDisplay_data()

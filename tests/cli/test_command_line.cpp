@@ -184,6 +184,14 @@ TEST_CASE("the modes and the usage errors")
         {{"--json", "a.iff"}, Mode::Usage, "--json is an option of --show only", true},
         // Qt's own options are only the window's.
         {{"-platform", "offscreen", "--show", "a.iff"}, Mode::Usage, "Qt's options for the window", true},
+        {{"a.iff", "-platform"}, Mode::Usage, "-platform needs a value", false},
+        {{"-reverse=yes", "a.iff"}, Mode::Usage, "Unknown option 'reverse=yes'.", true},
+        // An empty name is no file.
+        {{""}, Mode::Usage, "FILE is empty", true},
+        {{"--show", ""}, Mode::Usage, "FILE is empty", true},
+        {{"--show", "--json", ""}, Mode::Usage, "FILE is empty", true},
+        {{"--set", "kills=5", ""}, Mode::Usage, "FILE is empty", true},
+        {{"--restore", "--", ""}, Mode::Usage, "FILE is empty", true},
     };
     const std::vector<ToolkitOption> toolkit = {{"platform", true}, {"reverse", false}};
     for (const Case& c : cases) {
@@ -214,13 +222,29 @@ TEST_CASE("settings keep their order; the toolkit's options reach the window")
     CHECK(set.settings[1].value == 9);
     CHECK(set.settings[2].field == Field::Model);
 
+    // The toolkit gets its options in the one form it reads, whichever
+    // way they were typed.
     const std::vector<ToolkitOption> toolkit = {{"platform", true}, {"reverse", false}};
-    const Command window = parse({"-platform", "offscreen", "-reverse", "a.iff"}, toolkit);
-    CHECK(window.mode == Mode::Window);
-    CHECK(window.platform == "offscreen");
-    REQUIRE(window.file.has_value());
-    CHECK(window.file->displayText() == "a.iff");
-    CHECK(parse({"-platform=minimal"}, toolkit).platform == "minimal");
+    struct Case
+    {
+        std::vector<std::string> words;
+        std::vector<std::string> toolkitArguments;
+    };
+    const Case cases[] = {
+        {{"-platform", "offscreen", "-reverse", "a.iff"}, {"-platform", "offscreen", "-reverse"}},
+        {{"-platform=xcb", "a.iff"}, {"-platform", "xcb"}},
+        {{"--platform=xcb", "a.iff"}, {"-platform", "xcb"}},
+        {{"a.iff", "--platform", "xcb"}, {"-platform", "xcb"}},
+        {{"-platform=", "a.iff"}, {"-platform", ""}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.words.front());
+        const Command window = parse(c.words, toolkit);
+        CHECK(window.mode == Mode::Window);
+        CHECK(window.toolkitArguments == c.toolkitArguments);
+        REQUIRE(window.file.has_value());
+        CHECK(window.file->displayText() == "a.iff");
+    }
     // Without the toolkit (the Windows program), they are unknown.
     CHECK(parse({"-platform", "offscreen"}).mode == Mode::Usage);
 }
@@ -237,44 +261,4 @@ TEST_CASE("the help names every mode, name and value")
     for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1)
         CHECK(end - at <= 80);
     CHECK(versionText() == "pilotedit " PILOTEDIT_VERSION "\n");
-}
-
-TEST_CASE("the window needs a desktop")
-{
-    struct Case
-    {
-        std::map<std::string, std::string> environment;
-        std::string platform; // -platform on the command line
-        bool refused;
-    };
-    const Case cases[] = {
-        {{}, "", true},
-        {{{"DISPLAY", ""}}, "", true},
-        {{{"DISPLAY", ":0"}}, "", false},
-        {{{"WAYLAND_DISPLAY", "wayland-0"}}, "", false},
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, "", false},
-        {{{"QT_QPA_PLATFORM", "xcb"}}, "", true},
-        {{{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "w"}}, "", true},
-        {{{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":1"}}, "", false},
-        {{{"QT_QPA_PLATFORM", "wayland-egl"}, {"WAYLAND_DISPLAY", "w"}}, "", false},
-        {{{"QT_QPA_PLATFORM", "vnc:size=800x600"}}, "", false},
-        {{}, "offscreen", false},
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, "xcb", true},
-    };
-    for (const Case& c : cases) {
-        CAPTURE(c.platform);
-        Command command;
-        command.platform = c.platform;
-        const std::string why = missingDesktop(command, [&](const char* name) -> std::optional<std::string> {
-            const auto found = c.environment.find(name);
-            if (found == c.environment.end())
-                return std::nullopt;
-            return found->second;
-        });
-        CHECK(why.empty() == !c.refused);
-        if (c.refused) {
-            CHECK(why.find("needs a desktop") != std::string::npos);
-            CHECK(why.find("--show, --set and --restore") != std::string::npos);
-        }
-    }
 }

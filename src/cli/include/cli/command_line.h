@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,8 +52,9 @@ struct Command
     // "Try --help" line follows it.
     std::string usage;
     bool suggestHelp = false;
-    // The toolkit's platform asked for on the command line ("" for none).
-    std::string platform;
+    // The toolkit's own options for the window, each as "-name" and, where
+    // it takes one, its value as the next word, however they were typed.
+    std::vector<std::string> toolkitArguments;
 };
 
 // Reads the arguments after the program's name. Options take one dash or
@@ -74,12 +74,5 @@ std::vector<files::Path> argumentsOf(int argc, char* const argv[]);
 
 std::string helpText();
 std::string versionText();
-
-// For the window: why it cannot start here, or "" when a desktop may be
-// there. Asked only of the environment (DISPLAY, WAYLAND_DISPLAY,
-// QT_QPA_PLATFORM) and of the platform given on the command line, so it is
-// answered before the toolkit would abort.
-using Environment = std::function<std::optional<std::string>(const char* name)>;
-std::string missingDesktop(const Command& command, Environment environment);
 
 } // namespace pilotedit::cli

@@ -24,13 +24,6 @@ public:
 // read or written). Never ends the process.
 int runWithoutWindow(const Command& command, Console& console);
 
-// The whole start of the program before any toolkit: reads argv, answers
-// every mode but the window's, and turns the window down where there is
-// no desktop (1, one line). Returns nothing when the window is to start.
-std::optional<int> answerWithoutWindow(const std::vector<files::Path>& arguments, Console& console,
-                                       const std::vector<ToolkitOption>& toolkitOptions,
-                                       const Environment& environment);
-
 // The values as --show prints them, given the form's state after the open.
 // Exposed so the window's tests can hold the two side by side.
 struct ShownValues
