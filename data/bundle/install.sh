@@ -123,18 +123,19 @@ uninstall() {
     fi
 }
 
-# What the loader says of the program and of its X11 plugin, which Qt
-# falls back to on every desktop and which --version does not load.
+# What the loader says of the program, of its window with Qt and of the X11
+# plugin, which Qt falls back to on every desktop: --version loads neither.
 # LD_TRACE_LOADED_OBJECTS, unlike --list, goes on past a missing library.
 loader_lists() {
     LD_TRACE_LOADED_OBJECTS=1 "$LOADER" "$BIN" 2>&1 || true
     # LD_LIBRARY_PATH relative, so that no colon in the folder's path splits it.
+    (cd "$HERE" && LD_TRACE_LOADED_OBJECTS=1 LD_LIBRARY_PATH=lib "$LOADER" lib/pilotedit/pilotedit-window.so 2>&1) || true
     (cd "$HERE" && LD_TRACE_LOADED_OBJECTS=1 LD_LIBRARY_PATH=lib "$LOADER" plugins/platforms/libqxcb.so 2>&1) || true
 }
 
 # A menu entry for a program that cannot start would do nothing, without
 # a word: --version, which needs no display, has to work first, and the
-# X11 plugin has to find its libraries.
+# window and the X11 plugin have to find their libraries.
 check_starts() {
     local message missing name line debian fedora arch
     if message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$BIN" --version 2>&1); then
