@@ -57,9 +57,19 @@ std::string rowList(const std::array<CodeEntry, N>& table)
     return list;
 }
 
+// What the player typed, quoted for a one-line message: control
+// characters shown as '?', and a long word cut short.
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    constexpr std::size_t kMostShown = 40;
+    std::string shown;
+    for (char c : text.substr(0, kMostShown)) {
+        const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        shown += control ? '?' : c;
+    }
+    if (text.size() > kMostShown)
+        shown += "...";
+    return "'" + shown + "'";
 }
 
 std::string namesList()
@@ -144,6 +154,15 @@ const ToolkitOption* toolkitOptionNamed(const std::vector<ToolkitOption>& option
     return nullptr;
 }
 
+bool setBefore(const std::vector<Setting>& settings, Field field)
+{
+    for (const Setting& setting : settings) {
+        if (setting.field == field)
+            return true;
+    }
+    return false;
+}
+
 Command usage(std::string line, bool suggestHelp)
 {
     Command command;
@@ -183,7 +202,7 @@ std::optional<Setting> parseSetting(std::string_view nameValue, std::string& ref
         refusal = "--set: unknown NAME " + quoted(name) + "; the names are " + namesList();
         return std::nullopt;
     }
-    const std::string given = "--set " + std::string(nameValue) + ": ";
+    const std::string given = "--set " + quoted(nameValue) + ": ";
     Setting setting;
     setting.field = *field;
     switch (*field) {
@@ -266,7 +285,11 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
                 continue;
             }
             std::string refusal;
-            if (const std::optional<Setting> setting = parseSetting(nameValue, refusal))
+            const std::optional<Setting> setting = parseSetting(nameValue, refusal);
+            if (setting && setBefore(command.settings, setting->field))
+                refusal = "--set " + quoted(nameValue) + ": " + fieldName(setting->field)
+                    + " is set twice; give each NAME once";
+            if (refusal.empty())
                 command.settings.push_back(*setting);
             else
                 valueRefusals.push_back(refusal);
@@ -278,7 +301,7 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
                 // "-platform=xcb" reaches the toolkit as "-platform xcb",
                 // the one form it reads.
                 if (!passed->takesValue && attached) {
-                    unknown.push_back(name + "=" + *attached);
+                    unknown.push_back(text);
                     continue;
                 }
                 command.toolkitArguments.push_back("-" + name);
@@ -292,11 +315,11 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
                     command.toolkitArguments.push_back(*attached);
                 continue;
             }
-            unknown.push_back(name);
+            unknown.push_back(text);
             continue;
         }
         if (attached) {
-            unknown.push_back(name + "=" + *attached);
+            unknown.push_back(text);
             continue;
         }
         switch (option) {
@@ -309,13 +332,17 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
         }
     }
 
-    if (unknown.size() == 1)
-        return usage("Unknown option '" + unknown.front() + "'.", true);
-    if (unknown.size() > 1) {
-        std::string line = "Unknown options: ";
-        for (std::size_t i = 0; i < unknown.size(); ++i)
-            line += (i > 0 ? ", " : "") + unknown[i];
-        return usage(line + ".", true);
+    if (!unknown.empty()) {
+        std::string line = unknown.size() == 1 ? "Unknown option " : "Unknown options: ";
+        bool fileLike = false;
+        for (std::size_t i = 0; i < unknown.size(); ++i) {
+            line += (i > 0 ? ", " : "") + quoted(unknown[i]);
+            fileLike = fileLike || unknown[i].find_first_of("./") != std::string::npos;
+        }
+        line += ".";
+        if (fileLike)
+            line += " A FILE whose name begins with '-' goes after '--' (or as ./-name).";
+        return usage(line, true);
     }
     if (version) {
         command.mode = Mode::Version;
@@ -336,8 +363,8 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
     if (command.json && !show)
         return usage("--json is an option of --show only", true);
     if (modes == 1 && toolkit)
-        return usage("Qt's options for the window (-platform, -style and the like) cannot be "
-                     "combined with --show, --set or --restore",
+        return usage("the window's own options (-platform and the like) cannot be combined with "
+                     "--show, --set or --restore",
                      true);
     const char* modeName = show ? "--show" : set ? "--set" : restore ? "--restore" : nullptr;
     if (files.size() > 1) {

@@ -313,7 +313,7 @@ void TestOpenByArgument::answersWithoutDisplay_data()
     // Nothing of Qt's own.
     QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << "--set NAME=VALUE" << "";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
-                                    << "Unknown option 'frobnicate'.\nTry 'pilotedit --help'.\n";
+                                    << "Unknown option '--frobnicate'.\nTry 'pilotedit --help'.\n";
     QTest::newRow("two files") << QStringList{"a.iff", "b.iff"} << 2 << ""
                                << "only one FILE can be opened\nTry 'pilotedit --help'.\n";
     QTest::newRow("window without a desktop") << QStringList{"a.iff"} << 1 << ""

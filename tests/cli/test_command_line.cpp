@@ -105,17 +105,19 @@ TEST_CASE("refused values name the option, the value and what is accepted")
         {"rank", {"--set 'rank' has no value", "NAME is one of mission, rank, access, kills, difficulty, model"}},
         {"Rank=Captain", {"unknown NAME 'Rank'"}},
         {"pilot=Captain", {"unknown NAME 'pilot'"}},
-        {"rank=Admiral", {"--set rank=Admiral", "2nd Lieutenant", "SQDR. Commander"}},
-        {"rank=", {"--set rank=: no such rank"}},
+        {"rank=Admiral", {"--set 'rank=Admiral'", "2nd Lieutenant", "SQDR. Commander"}},
+        {"rank=", {"--set 'rank=': no such rank"}},
+        {"rank=Cap\ntain", {"--set 'rank=Cap?tain': no such rank"}},
+        {"rank=" + std::string(100000, 'x'), {"--set 'rank=" + std::string(35, 'x') + "...': no such rank"}},
         {"rank=Captain ", {"no such rank"}},
         {"access=Diamond", {"Bronze, Silver, Gold, Platinum"}},
         {"difficulty=Insane", {"Easy, Medium, Hard"}},
-        {"mission=0", {"--set mission=0", "from 1 to 24"}},
+        {"mission=0", {"--set 'mission=0'", "from 1 to 24"}},
         {"mission=25", {"from 1 to 24"}},
         {"mission=99999999999999999999", {"from 1 to 24"}},
         {"mission=-5", {"from 1 to 24"}},
         {"model=m", {"male or female"}},
-        {"kills=25001", {"--set kills=25001", "25000 is the most the game keeps"}},
+        {"kills=25001", {"--set 'kills=25001'", "25000 is the most the game keeps"}},
         {"kills=99999999999999999999999", {"25000 is the most the game keeps"}},
         {"kills=-1", {"0 to 25000 in plain digits"}},
         {"kills=+5", {"plain digits"}},
@@ -168,24 +170,30 @@ TEST_CASE("the modes and the usage errors")
         {{"--show", "--help"}, Mode::Help, ""},
         {{"--version"}, Mode::Version, ""},
         {{"-version", "--help", "x.iff"}, Mode::Version, ""},
-        {{"--bogus"}, Mode::Usage, "Unknown option 'bogus'.", true},
-        {{"--help", "--bogus"}, Mode::Usage, "Unknown option 'bogus'.", true},
-        {{"-x", "--y"}, Mode::Usage, "Unknown options: x, y.", true},
-        {{"--show=yes", "a.iff"}, Mode::Usage, "Unknown option 'show=yes'.", true},
+        {{"--bogus"}, Mode::Usage, "Unknown option '--bogus'.", true},
+        {{"--help", "--bogus"}, Mode::Usage, "Unknown option '--bogus'.", true},
+        {{"-x", "--y"}, Mode::Usage, "Unknown options: '-x', '--y'.", true},
+        {{"--show=yes", "a.iff"}, Mode::Usage, "Unknown option '--show=yes'.", true},
+        {{"--show", "-x.iff"}, Mode::Usage,
+         "Unknown option '-x.iff'. A FILE whose name begins with '-' goes after '--'", true},
+        {{"--show", "-" + std::string(100000, 'y')}, Mode::Usage,
+         "Unknown option '-" + std::string(39, 'y') + "...'.", true},
+        {{"--set", "kills=5", "--set", "kills=6", "a.iff"}, Mode::Usage,
+         "--set 'kills=6': kills is set twice; give each NAME once", false},
         {{"a.iff", "b.iff"}, Mode::Usage, "only one FILE can be opened", true},
         {{"--show"}, Mode::Usage, "--show needs a FILE", true},
         {{"--show", "a.iff", "b.iff"}, Mode::Usage, "--show takes one FILE", true},
         {{"--restore"}, Mode::Usage, "--restore needs a FILE", true},
         {{"--set", "rank=Captain"}, Mode::Usage, "--set needs a FILE", true},
         {{"a.iff", "--set"}, Mode::Usage, "--set needs NAME=VALUE", false},
-        {{"--set", "rank=Admiral", "a.iff"}, Mode::Usage, "--set rank=Admiral: no such rank", false},
+        {{"--set", "rank=Admiral", "a.iff"}, Mode::Usage, "--set 'rank=Admiral': no such rank", false},
         {{"--show", "--restore", "a.iff"}, Mode::Usage, "--show, --set and --restore cannot be combined", true},
         {{"--show", "--set", "kills=1", "a.iff"}, Mode::Usage, "--show, --set and --restore cannot be combined", true},
         {{"--json", "a.iff"}, Mode::Usage, "--json is an option of --show only", true},
-        // Qt's own options are only the window's.
-        {{"-platform", "offscreen", "--show", "a.iff"}, Mode::Usage, "Qt's options for the window", true},
+        // The toolkit's own options are only the window's.
+        {{"-platform", "offscreen", "--show", "a.iff"}, Mode::Usage, "the window's own options", true},
         {{"a.iff", "-platform"}, Mode::Usage, "-platform needs a value", false},
-        {{"-reverse=yes", "a.iff"}, Mode::Usage, "Unknown option 'reverse=yes'.", true},
+        {{"-reverse=yes", "a.iff"}, Mode::Usage, "Unknown option '-reverse=yes'.", true},
         // An empty name is no file.
         {{""}, Mode::Usage, "FILE is empty", true},
         {{"--show", ""}, Mode::Usage, "FILE is empty", true},
@@ -215,11 +223,11 @@ TEST_CASE("the modes and the usage errors")
 
 TEST_CASE("settings keep their order; the toolkit's options reach the window")
 {
-    const Command set = parse({"--set", "kills=7", "--set", "kills=9", "--set=model=female", "a.iff"});
+    const Command set = parse({"--set", "kills=7", "--set", "rank=captain", "--set=model=female", "a.iff"});
     REQUIRE(set.mode == Mode::Set);
     REQUIRE(set.settings.size() == 3);
     CHECK(set.settings[0].value == 7);
-    CHECK(set.settings[1].value == 9);
+    CHECK(set.settings[1].field == Field::Rank);
     CHECK(set.settings[2].field == Field::Model);
 
     // The toolkit gets its options in the one form it reads, whichever
