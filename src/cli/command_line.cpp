@@ -187,6 +187,25 @@ const char* fieldName(Field field)
     return "";
 }
 
+std::vector<std::string> fieldValues(Field field)
+{
+    const auto texts = [](const auto& table) {
+        std::vector<std::string> values;
+        for (const CodeEntry& entry : table)
+            values.emplace_back(entry.text);
+        return values;
+    };
+    switch (field) {
+    case Field::Mission: return texts(kMissionTable);
+    case Field::Rank: return texts(kRankTable);
+    case Field::Access: return texts(kAccessTable);
+    case Field::Difficulty: return texts(kDifficultyTable);
+    case Field::Model: return {"Male", "Female"};
+    case Field::Kills: break;
+    }
+    return {};
+}
+
 std::optional<Setting> parseSetting(std::string_view nameValue, std::string& refusal)
 {
     const std::size_t equals = nameValue.find('=');

@@ -19,6 +19,10 @@ constexpr Field kFields[] = {Field::Mission, Field::Kills, Field::Rank,
                              Field::Access, Field::Difficulty, Field::Model};
 const char* fieldName(Field field);
 
+// The values --set takes for a field, as --show prints them: the list's
+// rows, or Male and Female; none for the kills, a number.
+std::vector<std::string> fieldValues(Field field);
+
 // One --set NAME=VALUE, checked and resolved: the list row (0-based) for
 // the four lists, the count for the kills, 0 (male) or 1 (female) for the
 // model. kLeave: an empty value where --show prints nothing (a mission no
