@@ -24,14 +24,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# A save of the usual kind: the pilot record behind its marker.
-python3 - "$WORK/pilot.iff" <<'PY'
-import sys
-data = bytearray(123 if ((i * 37 + 11) & 0xFF) == 0x7C else (i * 37 + 11) & 0xFF for i in range(600))
-for distance, value in {0: 0x7C, 1: 5, 37: 3, 41: 1, 45: 0xD2, 46: 0x04, 333: 1, 335: 0}.items():
-    data[100 + distance] = value
-open(sys.argv[1], "wb").write(data)
-PY
+python3 "$ROOT/tests/support/write_save.py" "$WORK/pilot.iff"
 FILE=$WORK/pilot.iff
 "$PILOTEDIT" --show "$FILE" >/dev/null || { echo "pilotedit --show fails on the fixture" >&2; exit 1; }
 
