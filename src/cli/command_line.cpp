@@ -2,13 +2,15 @@
 
 #include <array>
 
+#include "form/pilot_form.h"
 #include "savedata/code_tables.h"
 #include "text/ascii.h"
 
 namespace pilotedit::cli {
 namespace {
 
-constexpr int kMostKills = 25000;
+using form::kMostKills;
+constexpr long kMissions = static_cast<long>(kMissionTable.size());
 
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -74,7 +76,10 @@ std::string quoted(std::string_view text)
 
 std::string namesList()
 {
-    return "mission, rank, access, kills, difficulty, model";
+    std::string list;
+    for (Field field : kFields)
+        list += (list.empty() ? "" : ", ") + std::string(fieldName(field));
+    return list;
 }
 
 std::optional<Field> fieldNamed(std::string_view name)
@@ -94,7 +99,7 @@ std::optional<int> listRow(Field field, std::string_view value)
         row = rowOf(kMissionTable, value);
         // By its number, as the row's text begins: 5, 05, 12.
         if (row < 0 && allDigits(value)) {
-            const long number = digitsValue(value, static_cast<long>(kMissionTable.size()));
+            const long number = digitsValue(value, kMissions);
             if (number >= 1)
                 row = static_cast<int>(number - 1);
         }
@@ -113,12 +118,13 @@ std::string acceptedValues(Field field)
 {
     switch (field) {
     case Field::Mission:
-        return "a mission number from 1 to 24 or a mission as --show prints it, such as '05: "
-               "Defend Cargo Carriers'";
+        return "a mission number from 1 to " + std::to_string(kMissions)
+            + " or a mission as --show prints it, such as '" + kMissionTable[4].text + "'";
     case Field::Rank: return "one of " + rowList(kRankTable);
     case Field::Access: return "one of " + rowList(kAccessTable);
     case Field::Difficulty: return "one of " + rowList(kDifficultyTable);
-    case Field::Kills: return "a whole number from 0 to 25000 in plain digits";
+    case Field::Kills:
+        return "a whole number from 0 to " + std::to_string(kMostKills) + " in plain digits";
     case Field::Model: return "male or female";
     }
     return {};
@@ -232,7 +238,8 @@ std::optional<Setting> parseSetting(std::string_view nameValue, std::string& ref
         }
         setting.value = static_cast<int>(digitsValue(value, kMostKills));
         if (setting.value < 0) {
-            refusal = given + "more than 25000 kills; 25000 is the most the game keeps";
+            const std::string most = std::to_string(kMostKills);
+            refusal = given + "more than " + most + " kills; " + most + " is the most the game keeps";
             return std::nullopt;
         }
         return setting;
@@ -422,6 +429,41 @@ std::string versionText()
     return "pilotedit " PILOTEDIT_VERSION "\n";
 }
 
+// The help's line for each NAME: what it takes, the lists' rows wrapped
+// under one another.
+std::string valueLines()
+{
+    constexpr std::size_t kWidth = 80;
+    const std::string indent(14, ' ');
+    std::string lines;
+    for (Field field : kFields) {
+        std::string name = fieldName(field);
+        std::string line = "  " + name + std::string(indent.size() - 2 - name.size(), ' ');
+        const std::vector<std::string> values = fieldValues(field);
+        if (field == Field::Mission) {
+            lines += line + "a number (5, 05, 12) or a mission as --show prints it\n" + indent + "(\""
+                + kMissionTable[11].text + "\")\n";
+            continue;
+        }
+        if (field == Field::Kills) {
+            lines += line + "0 to " + std::to_string(kMostKills) + ", in plain digits\n";
+            continue;
+        }
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::string item = values[i] + (i + 1 < values.size() ? "," : "");
+            if (line.size() > indent.size() && line.size() + 1 + item.size() > kWidth) {
+                lines += line + "\n";
+                line = indent;
+            } else if (line.size() > indent.size()) {
+                line += " ";
+            }
+            line += item;
+        }
+        lines += line + "\n";
+    }
+    return lines;
+}
+
 std::string helpText()
 {
     return "Usage: pilotedit [FILE]\n"
@@ -444,15 +486,7 @@ std::string helpText()
            "  -v, --version     Print the version and exit.\n"
            "\n"
            "NAME and VALUE (list values in any letter case):\n"
-           "  mission     a number (5, 05, 12) or a mission as --show prints it\n"
-           "              (\"12: Recover Fuel Cells\")\n"
-           "  rank        2nd Lieutenant, 1st Lieutenant, Flight Lieutenant, Captain,\n"
-           "              Flight Captain, Lt. Commander, Commander, Flight Commander,\n"
-           "              SQDR. Commander\n"
-           "  access      Bronze, Silver, Gold, Platinum\n"
-           "  kills       0 to 25000, in plain digits\n"
-           "  difficulty  Easy, Medium, Hard\n"
-           "  model       Male, Female\n"
+        + valueLines() +
            "\n"
            "The backup of pilot.iff is pilot.BKP, beside it.\n"
            "Exit status: 0 done; 1 an error report (the file is left as it was);\n"

@@ -13,10 +13,10 @@ namespace pilotedit::cli {
 // given); the others answer on the terminal and need no display.
 enum class Mode { Window, Help, Version, Show, Set, Restore, Usage };
 
-// The six values, in the window's order, by the names --show prints.
+// The six values by the names --show prints, in the order it prints them.
 enum class Field { Mission, Rank, Access, Kills, Difficulty, Model };
-constexpr Field kFields[] = {Field::Mission, Field::Kills, Field::Rank,
-                             Field::Access, Field::Difficulty, Field::Model};
+constexpr Field kFields[] = {Field::Mission, Field::Rank,       Field::Access,
+                             Field::Kills,   Field::Difficulty, Field::Model};
 const char* fieldName(Field field);
 
 // The values --set takes for a field, as --show prints them: the list's
