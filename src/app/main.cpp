@@ -46,7 +46,7 @@ public:
             return status;
         if (m_outError != EPIPE)
             err(std::string("pilotedit: standard output: ") + std::strerror(m_outError) + "\n");
-        return 1;
+        return cli::kExitError;
     }
 
 private:
@@ -74,7 +74,7 @@ int showWindow(const char* programName, const cli::Command& command)
                               : nullptr;
     if (!entry) {
         std::fprintf(stderr, "pilotedit: the window cannot be loaded: %s\n", ::dlerror());
-        return 1;
+        return cli::kExitError;
     }
     // Qt keeps the arguments it is given for the life of the application.
     std::vector<std::string> words{programName};
@@ -109,7 +109,7 @@ int main(int argc, char* argv[])
         });
     if (!missing.empty()) {
         std::fputs(app::noDesktopLine(missing).c_str(), stderr);
-        return 1;
+        return cli::kExitError;
     }
     return showWindow(argc > 0 ? argv[0] : "pilotedit", command);
 }

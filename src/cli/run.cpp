@@ -54,7 +54,7 @@ public:
                 text += c;
         }
         console.err(text + "\n");
-        return 1;
+        return kExitError;
     }
 
 private:
@@ -138,7 +138,7 @@ int show(const Command& command, Console& console)
         return report.print(console);
     const ShownValues values = shownValues(opened.form);
     console.out(command.json ? showJson(values) : showText(values));
-    return 0;
+    return kExitDone;
 }
 
 // One setting, made with the gesture the player would make in the window.
@@ -175,7 +175,7 @@ int set(const Command& command, Console& console)
     opened.form.cmdSave_Click();
     if (report.reported())
         return report.print(console);
-    return 0;
+    return kExitDone;
 }
 
 int restore(const Command& command, Console& console)
@@ -200,7 +200,7 @@ int restore(const Command& command, Console& console)
     });
     if (report.reported())
         return report.print(console);
-    return 0;
+    return kExitDone;
 }
 
 int usage(const Command& command, Console& console)
@@ -209,7 +209,7 @@ int usage(const Command& command, Console& console)
     if (command.suggestHelp)
         text += "Try 'pilotedit --help'.\n";
     console.err(text);
-    return 2;
+    return kExitUsage;
 }
 
 void appendEscape(std::string& out, unsigned unit)
@@ -300,15 +300,15 @@ std::string jsonFileName(const files::Path& path)
 int runWithoutWindow(const Command& command, Console& console)
 {
     switch (command.mode) {
-    case Mode::Help: console.out(helpText()); return 0;
-    case Mode::Version: console.out(versionText()); return 0;
+    case Mode::Help: console.out(helpText()); return kExitDone;
+    case Mode::Version: console.out(versionText()); return kExitDone;
     case Mode::Show: return show(command, console);
     case Mode::Set: return set(command, console);
     case Mode::Restore: return restore(command, console);
     case Mode::Usage: return usage(command, console);
     case Mode::Window: break;
     }
-    return 2;
+    return kExitUsage;
 }
 
 } // namespace pilotedit::cli

@@ -18,6 +18,10 @@ public:
     virtual void err(std::string_view text) = 0;
 };
 
+// How the program ends: done; an error reported (the file as it was); a
+// mistake on the command line (nothing read or written).
+enum ExitStatus : int { kExitDone = 0, kExitError = 1, kExitUsage = 2 };
+
 // Answers a command that needs no window (every mode but Window) and
 // returns the exit status: 0 done, 1 the error report (printed on the
 // console's error stream, the file untouched), 2 a usage error (nothing
