@@ -33,6 +33,22 @@ done <<'MODES'
 -platform=xcb --show save.iff
 MODES
 
+# Qt's options reach Qt in either form: a platform that needs no desktop
+# starts the window (ended here by the timeout), one that Qt lacks is named.
+for form in "-platform offscreen" "-platform=offscreen" "--platform=offscreen"; do
+    read -ra words <<<"$form"
+    timeout 5 "$PILOTEDIT" "${words[@]}" pilot.iff >/dev/null 2>"$WORK/err"
+    status=$?
+    [ "$status" = 124 ] || fail "$form: status $status, $(cat "$WORK/err")"
+done
+for form in "-platform bogus" "-platform=bogus"; do
+    read -ra words <<<"$form"
+    timeout 10 "$PILOTEDIT" "${words[@]}" pilot.iff >/dev/null 2>"$WORK/err"
+    status=$?
+    [ "$status" = 1 ] && grep -q 'platform plugin "bogus"' "$WORK/err" ||
+        fail "$form: status $status, $(cat "$WORK/err")"
+done
+
 # Output that cannot be written: one line, status 1.
 "$PILOTEDIT" --show pilot.iff >/dev/full 2>"$WORK/err"
 status=$?
