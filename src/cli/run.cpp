@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "errors/error_trap.h"
@@ -13,8 +14,14 @@
 namespace pilotedit::cli {
 namespace {
 
-// Takes the fatal report for the life of one command: its text is kept for
-// the console instead of a box, and the process is not ended.
+// A fatal report as data.
+struct CaughtReport
+{
+    std::string number, description, module;
+};
+
+// Takes the fatal report for the life of one command: it is kept for the
+// console instead of a box, and the process is not ended.
 class ReportCatch
 {
 public:
@@ -22,7 +29,10 @@ public:
     {
         resetErrorReport();
         ReportHooks hooks;
-        hooks.showBox = [this](const std::string& text) { m_text = text; };
+        hooks.takeReport = [this](const std::string& number, const std::string& description,
+                                  const std::string& module) {
+            m_report = CaughtReport{number, description, module};
+        };
         hooks.endProgram = [](int) {};
         hooks.writeToStderr = false;
         setReportHooks(std::move(hooks));
@@ -35,42 +45,27 @@ public:
     ReportCatch(const ReportCatch&) = delete;
     ReportCatch& operator=(const ReportCatch&) = delete;
 
-    bool reported() const { return !m_text.empty(); }
+    bool reported() const { return m_report.has_value(); }
     // Lets the next report through again, forgetting this one.
-    std::string take()
+    CaughtReport take()
     {
-        std::string text;
-        text.swap(m_text);
+        CaughtReport report = m_report.value_or(CaughtReport{});
+        m_report.reset();
         resetErrorReport();
-        return text;
+        return report;
     }
 
-    // The report as the terminal shows it: its lines without CR.
+    // The report as the terminal shows it.
     int print(Console& console)
     {
-        std::string text;
-        for (char c : take()) {
-            if (c != '\r')
-                text += c;
-        }
-        console.err(text + "\n");
+        const CaughtReport report = take();
+        console.err(terminalReport(composeReport(report.number, report.description, report.module)));
         return kExitError;
     }
 
 private:
-    std::string m_text;
+    std::optional<CaughtReport> m_report;
 };
-
-// The field after "<label>: " in a report's text.
-std::string reportField(const std::string& report, const std::string& label)
-{
-    const std::string key = label + ": ";
-    const std::size_t start = report.find(key);
-    if (start == std::string::npos)
-        return {};
-    const std::size_t from = start + key.size();
-    return report.substr(from, report.find("\r\n", from) - from);
-}
 
 // The window as the command line plays it: the open dialog answers with
 // FILE, and nothing is shown.
@@ -188,12 +183,11 @@ int restore(const Command& command, Console& console)
         {
             OpenedForm check(backup);
             if (report.reported()) {
-                const std::string refusal = report.take();
+                const CaughtReport refusal = report.take();
                 raiseError(ErrorNumber::NotASaveFile,
                            "The backup " + backup.displayText()
                                + " is not a save pilotedit would open, so it was not put back ("
-                               + reportField(refusal, "Error Number") + ": "
-                               + reportField(refusal, "Description") + ")");
+                               + refusal.number + ": " + refusal.description + ")");
             }
         }
         files::swapWithBackup(save);
