@@ -9,8 +9,8 @@
 # so Debian's libraries are bundled as they are, without patching.
 set_target_properties(pilotedit PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 target_link_options(pilotedit PRIVATE "LINKER:--disable-new-dtags")
-# The window module, in lib/pilotedit/, finds the same lib/ by its own.
-set_target_properties(pilotedit_window PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+# The window module, in libexec/pilotedit/, finds the same lib/ by its own.
+set_target_properties(pilotedit_window PROPERTIES INSTALL_RPATH "$ORIGIN/../../lib")
 target_link_options(pilotedit_window PRIVATE "LINKER:--disable-new-dtags")
 
 install(FILES ${PILOTEDIT_DATA_DIR}/bundle/qt.conf DESTINATION bin)

@@ -52,7 +52,7 @@ echo "Built $DEB"
 mkdir "$SCRATCH/root"
 dpkg -x "$DEB" "$SCRATCH/root"
 
-for path in usr/bin/pilotedit usr/lib/pilotedit/pilotedit-window.so \
+for path in usr/bin/pilotedit usr/libexec/pilotedit/pilotedit-window.so \
             "usr/share/applications/$APP_ID.desktop" \
             "usr/share/metainfo/$APP_ID.metainfo.xml" \
             usr/share/man/man1/pilotedit.1.gz \
@@ -140,10 +140,13 @@ fi
 # is left out: Debian 12's C library starts every program with code that
 # carries no CET marking, so no program linked here gets one (nor
 # /usr/bin/ls).
-for binary in usr/bin/pilotedit usr/lib/pilotedit/pilotedit-window.so; do
-    hardening-check --nocfprotection "$SCRATCH/root/$binary" >"$SCRATCH/hardening" ||
-        fail "hardening-check: $(cat "$SCRATCH/hardening")"
-done
+hardening-check --nocfprotection "$SCRATCH/root/usr/bin/pilotedit" >"$SCRATCH/hardening" ||
+    fail "hardening-check: $(cat "$SCRATCH/hardening")"
+# The window module is built with the same flags, _FORTIFY_SOURCE among
+# them, yet the compiler turned none of its calls into a checked one, so
+# hardening-check finds none to count (lintian reports it as information).
+hardening-check --nocfprotection --nofortify "$SCRATCH/root/usr/libexec/pilotedit/pilotedit-window.so" \
+    >"$SCRATCH/hardening" || fail "hardening-check: $(cat "$SCRATCH/hardening")"
 
 # --version needs no display, so none is given; the version is the one the
 # metainfo announces as the latest release.

@@ -136,7 +136,7 @@ uninstall() {
 loader_lists() {
     LD_TRACE_LOADED_OBJECTS=1 "$LOADER" "$BIN" 2>&1 || true
     # LD_LIBRARY_PATH relative, so that no colon in the folder's path splits it.
-    (cd "$HERE" && LD_TRACE_LOADED_OBJECTS=1 LD_LIBRARY_PATH=lib "$LOADER" lib/pilotedit/pilotedit-window.so 2>&1) || true
+    (cd "$HERE" && LD_TRACE_LOADED_OBJECTS=1 LD_LIBRARY_PATH=lib "$LOADER" libexec/pilotedit/pilotedit-window.so 2>&1) || true
     (cd "$HERE" && LD_TRACE_LOADED_OBJECTS=1 LD_LIBRARY_PATH=lib "$LOADER" plugins/platforms/libqxcb.so 2>&1) || true
 }
 

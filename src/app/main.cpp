@@ -54,7 +54,7 @@ private:
 };
 
 // The window module's path: beside the program's own folder, as every
-// install lays them out (bin/ and lib/pilotedit/, in the build tree too).
+// install lays them out (bin/ and libexec/pilotedit/, in the build tree too).
 std::string windowModulePath()
 {
     std::string program(4096, '\0');
