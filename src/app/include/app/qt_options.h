@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/arguments.h"
 
 // What the program knows of Qt before it loads it: the options Qt takes
 // for itself, and whether Qt would find a desktop here.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/command_line.h"
+#include "cli/arguments.h"
 
 namespace pilotedit::cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/arguments.h"
 #include "savedata/code_tables.h"
 
 using namespace pilotedit;
