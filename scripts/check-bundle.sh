@@ -166,10 +166,14 @@ check_with_system_qt_hidden() {
     export HOME=$SCRATCH/namespace-home XDG_CACHE_HOME=$SCRATCH/namespace-home/.cache
     mkdir -p "$HOME"
 
-    # Controls: the hiding works, or the checks below prove nothing.
-    if "$BUILD/src/app/pilotedit" --version >/dev/null 2>&1; then
-        fail "the system's Qt is not hidden: the build tree's program still starts"
-    fi
+    # Controls: the hiding works, or the checks below prove nothing. The
+    # build tree's window, which takes the system's Qt, cannot load.
+    local control
+    control=$(timeout 10 env QT_QPA_PLATFORM=offscreen "$BUILD/src/app/pilotedit" 2>&1 >/dev/null || true)
+    case $control in
+    *"the window cannot be loaded"*) ;;
+    *) fail "the system's Qt is not hidden: the build tree's window still loads ($control)" ;;
+    esac
     [ -z "$(fc-list 'Nimbus Sans')" ] || fail "the system's Nimbus Sans is not hidden"
 
     local version
