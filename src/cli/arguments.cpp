@@ -40,22 +40,49 @@ long digitsValue(std::string_view digits, long most)
     return value;
 }
 
-template <std::size_t N>
-int rowOf(const std::array<CodeEntry, N>& table, std::string_view text)
+// The six fields: the name --show prints and --set takes, and the rows of
+// the field's list (none for the kills, a number, and the model, a pair
+// of option buttons).
+struct FieldRow
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (equalIgnoringCase(table[i].text, text))
+    Field field;
+    const char* name;
+    const CodeEntry* rows;
+    std::size_t rowCount;
+};
+const FieldRow kFieldRows[] = {
+    {Field::Mission, "mission", kMissionTable.data(), kMissionTable.size()},
+    {Field::Rank, "rank", kRankTable.data(), kRankTable.size()},
+    {Field::Access, "access", kAccessTable.data(), kAccessTable.size()},
+    {Field::Kills, "kills", nullptr, 0},
+    {Field::Difficulty, "difficulty", kDifficultyTable.data(), kDifficultyTable.size()},
+    {Field::Model, "model", nullptr, 0},
+};
+
+const FieldRow& rowFor(Field field)
+{
+    for (const FieldRow& row : kFieldRows) {
+        if (row.field == field)
+            return row;
+    }
+    return kFieldRows[0];
+}
+
+// The list's row whose text is `text` in any letter case, or -1.
+int rowOf(const FieldRow& field, std::string_view text)
+{
+    for (std::size_t i = 0; i < field.rowCount; ++i) {
+        if (equalIgnoringCase(field.rows[i].text, text))
             return static_cast<int>(i);
     }
     return -1;
 }
 
-template <std::size_t N>
-std::string rowList(const std::array<CodeEntry, N>& table)
+std::string rowList(const FieldRow& field)
 {
     std::string list;
-    for (const CodeEntry& entry : table)
-        list += (list.empty() ? "" : ", ") + std::string(entry.text);
+    for (std::size_t i = 0; i < field.rowCount; ++i)
+        list += (list.empty() ? "" : ", ") + std::string(field.rows[i].text);
     return list;
 }
 
@@ -93,21 +120,12 @@ std::optional<Field> fieldNamed(std::string_view name)
 
 std::optional<int> listRow(Field field, std::string_view value)
 {
-    int row = -1;
-    switch (field) {
-    case Field::Mission:
-        row = rowOf(kMissionTable, value);
-        // By its number, as the row's text begins: 5, 05, 12.
-        if (row < 0 && allDigits(value)) {
-            const long number = digitsValue(value, kMissions);
-            if (number >= 1)
-                row = static_cast<int>(number - 1);
-        }
-        break;
-    case Field::Rank: row = rowOf(kRankTable, value); break;
-    case Field::Access: row = rowOf(kAccessTable, value); break;
-    case Field::Difficulty: row = rowOf(kDifficultyTable, value); break;
-    default: break;
+    int row = rowOf(rowFor(field), value);
+    // A mission also by its number, as the row's text begins: 5, 05, 12.
+    if (row < 0 && field == Field::Mission && allDigits(value)) {
+        const long number = digitsValue(value, kMissions);
+        if (number >= 1)
+            row = static_cast<int>(number - 1);
     }
     if (row < 0)
         return std::nullopt;
@@ -120,9 +138,9 @@ std::string acceptedValues(Field field)
     case Field::Mission:
         return "a mission number from 1 to " + std::to_string(kMissions)
             + " or a mission as --show prints it, such as '" + kMissionTable[4].text + "'";
-    case Field::Rank: return "one of " + rowList(kRankTable);
-    case Field::Access: return "one of " + rowList(kAccessTable);
-    case Field::Difficulty: return "one of " + rowList(kDifficultyTable);
+    case Field::Rank:
+    case Field::Access:
+    case Field::Difficulty: return "one of " + rowList(rowFor(field));
     case Field::Kills:
         return "a whole number from 0 to " + std::to_string(kMostKills) + " in plain digits";
     case Field::Model: return "male or female";
@@ -182,34 +200,18 @@ Command usage(std::string line, bool suggestHelp)
 
 const char* fieldName(Field field)
 {
-    switch (field) {
-    case Field::Mission: return "mission";
-    case Field::Rank: return "rank";
-    case Field::Access: return "access";
-    case Field::Kills: return "kills";
-    case Field::Difficulty: return "difficulty";
-    case Field::Model: return "model";
-    }
-    return "";
+    return rowFor(field).name;
 }
 
 std::vector<std::string> fieldValues(Field field)
 {
-    const auto texts = [](const auto& table) {
-        std::vector<std::string> values;
-        for (const CodeEntry& entry : table)
-            values.emplace_back(entry.text);
-        return values;
-    };
-    switch (field) {
-    case Field::Mission: return texts(kMissionTable);
-    case Field::Rank: return texts(kRankTable);
-    case Field::Access: return texts(kAccessTable);
-    case Field::Difficulty: return texts(kDifficultyTable);
-    case Field::Model: return {"Male", "Female"};
-    case Field::Kills: break;
-    }
-    return {};
+    if (field == Field::Model)
+        return {"Male", "Female"};
+    const FieldRow& row = rowFor(field);
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < row.rowCount; ++i)
+        values.emplace_back(row.rows[i].text);
+    return values;
 }
 
 std::optional<Setting> parseSetting(std::string_view nameValue, std::string& refusal)
