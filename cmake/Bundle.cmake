@@ -1,7 +1,7 @@
 # The portable build (scripts/bundle.sh): `cmake --install` writes a folder
 # that runs on any current x86_64 distribution with nothing installed
-# system-wide. bin/pilotedit finds its own Qt through an $ORIGIN-relative
-# run path and bin/qt.conf; lib/ holds the libraries that the program and
+# system-wide. bin/pilotedit and its window module find their own Qt through
+# $ORIGIN-relative run paths and bin/qt.conf; lib/ holds the libraries that the program and
 # its plugins load, plugins/ the Qt plugins it loads at run time.
 
 # DT_RPATH rather than DT_RUNPATH: the loader also applies the program's
@@ -9,6 +9,9 @@
 # so Debian's libraries are bundled as they are, without patching.
 set_target_properties(pilotedit PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 target_link_options(pilotedit PRIVATE "LINKER:--disable-new-dtags")
+# The window module, in libexec/pilotedit/, finds the same lib/ by its own.
+set_target_properties(pilotedit_window PROPERTIES INSTALL_RPATH "$ORIGIN/../../lib")
+target_link_options(pilotedit_window PRIVATE "LINKER:--disable-new-dtags")
 
 install(FILES ${PILOTEDIT_DATA_DIR}/bundle/qt.conf DESTINATION bin)
 install(PROGRAMS ${PILOTEDIT_DATA_DIR}/bundle/install.sh DESTINATION .)
@@ -85,5 +88,6 @@ install(CODE "
     set(PILOTEDIT_BUNDLE_PLUGINS \"${bundled_plugins}\")
     set(PILOTEDIT_BUNDLE_FONT \"${PILOTEDIT_DIALOG_FONT}\")
     set(PILOTEDIT_SYSTEM_LIBRARIES \"${PILOTEDIT_SYSTEM_LIBRARIES}\")
-    set(PILOTEDIT_BUNDLE_SOURCES \"${PROJECT_BINARY_DIR}/bundle-sources.txt\")")
+    set(PILOTEDIT_BUNDLE_SOURCES \"${PROJECT_BINARY_DIR}/bundle-sources.txt\")
+    set(PILOTEDIT_WINDOW_MODULE \"${PILOTEDIT_WINDOW_MODULE_DIR}/pilotedit-window.so\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/BundleLibraries.cmake)

@@ -72,12 +72,15 @@ else()
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pilotedit)
 endif()
 # A stripped install (the .deb, the portable folder) also drops the
-# compilers' version notes from the program, as Debian's own packages do.
+# compilers' version notes from the program and its window, as Debian's own
+# packages do.
 install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/pilotedit\"
-                        COMMAND_ERROR_IS_FATAL ANY)
+        foreach(binary bin/pilotedit ${PILOTEDIT_WINDOW_MODULE_DIR}/pilotedit-window.so)
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\"
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
     endif()")
 
 # The licence in Debian's machine-readable form (DEP-5).

@@ -118,17 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const cli::Command command = cli::parseCommandLine(arguments, {{"platform", true}, {"style", true}});
     Capture console;
-    const auto noEnvironment = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-    const std::optional<int> status =
-        cli::answerWithoutWindow(arguments, console, {{"platform", true}, {"style", true}}, noEnvironment);
+    const std::optional<int> status = command.mode == cli::Mode::Window
+        ? std::nullopt
+        : std::optional<int>(cli::runWithoutWindow(command, console));
     check(::chdir(home.c_str()) == 0, "cannot leave the sandbox");
-    // With no desktop the window's mode answers here too, unless a platform
-    // that needs none was asked for: then the window would start.
-    if (!status) {
-        check(command.mode == cli::Mode::Window && !command.platform.empty(),
-              "the window would start with no desktop");
+    // The window's mode is the program's to start, not the command line's.
+    if (!status)
         return 0;
-    }
     check(*status == 0 || *status == 1 || *status == 2, "an exit status other than 0, 1 or 2");
     check((*status == 2) == (command.mode == cli::Mode::Usage), "a usage error that is not 2");
     if (*status == 2) {

@@ -153,10 +153,14 @@ check_with_system_qt_hidden() {
     export HOME=$SCRATCH/namespace-home XDG_CACHE_HOME=$SCRATCH/namespace-home/.cache
     mkdir -p "$HOME"
 
-    # Controls: the hiding works, or the checks below prove nothing.
-    if "$BUILD/src/app/pilotedit" --version >/dev/null 2>&1; then
-        fail "the system's Qt is not hidden: the build tree's program still starts"
-    fi
+    # Controls: the hiding works, or the checks below prove nothing. The
+    # build tree's window, which takes the system's Qt, cannot load.
+    local control
+    control=$(timeout 10 env QT_QPA_PLATFORM=offscreen "$BUILD/src/app/pilotedit" 2>&1 >/dev/null || true)
+    case $control in
+    *"the window cannot be loaded"*) ;;
+    *) fail "the system's Qt is not hidden: the build tree's window still loads ($control)" ;;
+    esac
     [ -z "$(fc-list 'Nimbus Sans')" ] || fail "the system's Nimbus Sans is not hidden"
 
     local version
@@ -310,24 +314,26 @@ check_install_refused() { # soname line...
     [ "$(snapshot "$home")" = "$before" ] || fail "install.sh without $name changed HOME: $(find "$home")"
 }
 
-# Without libOpenGL, which Qt's GUI library needs, the program cannot
-# start: install.sh passes on the loader's message and names the package.
-# Without libX11-xcb --version still works, but the X11 plugin cannot load.
+# Without libOpenGL, which Qt's GUI library needs, the window cannot load;
+# without libX11-xcb, the X11 plugin. --version works either way, so
+# install.sh asks the loader and names the package.
 check_install_without_libraries() {
-    local message
+    local name message
+    for name in libOpenGL.so.0 libX11-xcb.so.1; do
+        unshare -m "$0" --without "$SCRATCH" "$name" -- env -u DISPLAY -u WAYLAND_DISPLAY "$BIN" --version \
+            >/dev/null 2>&1 || fail "--version needs $name: the command line should load no toolkit"
+    done
+    # The window says so when it cannot load its Qt.
     if message=$(unshare -m "$0" --without "$SCRATCH" libOpenGL.so.0 -- \
-        env -u DISPLAY -u WAYLAND_DISPLAY "$BIN" --version 2>&1); then
-        fail "--version works without libOpenGL.so.0"
+        env -u WAYLAND_DISPLAY DISPLAY=:0 "$BIN" 2>&1); then
+        fail "the window started without libOpenGL.so.0"
     fi
     case $message in
-    *"libOpenGL.so.0: cannot open shared object file"*) ;;
-    *) fail "without libOpenGL.so.0 the loader says: $message" ;;
+    "pilotedit: the window cannot be loaded: "*"libOpenGL.so.0: cannot open shared object file"*) ;;
+    *) fail "without libOpenGL.so.0 the window says: $message" ;;
     esac
-    check_install_refused libOpenGL.so.0 "    $message" \
+    check_install_refused libOpenGL.so.0 "    libOpenGL.so.0 => not found" \
         "    libOpenGL.so.0: Debian/Ubuntu libopengl0, Fedora libglvnd-opengl, Arch libglvnd"
-
-    unshare -m "$0" --without "$SCRATCH" libX11-xcb.so.1 -- env -u DISPLAY -u WAYLAND_DISPLAY "$BIN" --version \
-        >/dev/null 2>&1 || fail "--version needs libX11-xcb.so.1: the plugin check is not what install.sh relies on"
     check_install_refused libX11-xcb.so.1 "    libX11-xcb.so.1 => not found" \
         "    libX11-xcb.so.1: Debian/Ubuntu libx11-xcb1, Fedora libX11-xcb, Arch libx11"
 }

@@ -52,7 +52,7 @@ echo "Built $DEB"
 mkdir "$SCRATCH/root"
 dpkg -x "$DEB" "$SCRATCH/root"
 
-for path in usr/bin/pilotedit \
+for path in usr/bin/pilotedit usr/libexec/pilotedit/pilotedit-window.so \
             "usr/share/applications/$APP_ID.desktop" \
             "usr/share/metainfo/$APP_ID.metainfo.xml" \
             usr/share/man/man1/pilotedit.1.gz \
@@ -142,6 +142,11 @@ fi
 # /usr/bin/ls).
 hardening-check --nocfprotection "$SCRATCH/root/usr/bin/pilotedit" >"$SCRATCH/hardening" ||
     fail "hardening-check: $(cat "$SCRATCH/hardening")"
+# The window module is built with the same flags, _FORTIFY_SOURCE among
+# them, yet the compiler turned none of its calls into a checked one, so
+# hardening-check finds none to count (lintian reports it as information).
+hardening-check --nocfprotection --nofortify "$SCRATCH/root/usr/libexec/pilotedit/pilotedit-window.so" \
+    >"$SCRATCH/hardening" || fail "hardening-check: $(cat "$SCRATCH/hardening")"
 
 # --version needs no display, so none is given; the version is the one the
 # metainfo announces as the latest release.
@@ -154,6 +159,14 @@ if got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
 else
     fail "the installed binary's --version failed: $got"
 fi
+# The command line loads no toolkit: Qt comes with the window only.
+qt=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs "$SCRATCH/root/usr/bin/pilotedit" --version 2>&1 >/dev/null |
+     grep -o 'libQt6[A-Za-z]*' | sort -u || true)
+[ -z "$qt" ] || fail "--version loads $qt"
+# The window finds its module where the package puts it.
+got=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+          timeout 5 "$SCRATCH/root/usr/bin/pilotedit" 2>&1) || [ $? = 124 ] ||
+    fail "the installed window did not start: $got"
 if help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
               "$SCRATCH/root/usr/bin/pilotedit" --help 2>&1); then
     grep -q 'FILE' <<<"$help" || fail "--help does not mention FILE: $help"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Adds pilotedit from this folder to your desktop's menu, for you alone:
 # a menu entry in ~/.local/share/applications and the icon in
-# ~/.local/share/icons, pointing at this folder. Nothing is installed
+# ~/.local/share/icons, pointing at this folder, and its bash completion
+# in ~/.local/share/bash-completion. Nothing is installed
 # system-wide and no root is needed. It first makes sure the program can
 # start here, and otherwise names the packages it lacks and adds nothing.
 #
@@ -16,6 +17,7 @@ APP_ID=io.github.pilotedit.pilotedit
 HERE=$(cd "$(dirname "$0")" && pwd -P)
 DATA=${XDG_DATA_HOME:-$HOME/.local/share}
 ENTRY=$DATA/applications/$APP_ID.desktop
+COMPLETION=$DATA/bash-completion/completions/pilotedit
 SIZES=(32 64 128 256)
 BIN=$HERE/bin/pilotedit
 LOADER=/lib64/ld-linux-x86-64.so.2
@@ -106,6 +108,11 @@ uninstall() {
         echo "Removed $ENTRY"
     fi
     prune "$(dirname "$ENTRY")"
+    if [ -f "$COMPLETION" ] && cmp -s "$COMPLETION" "$HERE/share/bash-completion/completions/pilotedit"; then
+        rm -f "$COMPLETION"
+        echo "Removed $COMPLETION"
+    fi
+    prune "$(dirname "$COMPLETION")"
     local size icon
     for size in "${SIZES[@]}"; do
         icon=$(icon_path "$size")
@@ -123,18 +130,19 @@ uninstall() {
     fi
 }
 
-# What the loader says of the program and of its X11 plugin, which Qt
-# falls back to on every desktop and which --version does not load.
+# What the loader says of the program, of its window with Qt and of the X11
+# plugin, which Qt falls back to on every desktop: --version loads neither.
 # LD_TRACE_LOADED_OBJECTS, unlike --list, goes on past a missing library.
 loader_lists() {
     LD_TRACE_LOADED_OBJECTS=1 "$LOADER" "$BIN" 2>&1 || true
     # LD_LIBRARY_PATH relative, so that no colon in the folder's path splits it.
+    (cd "$HERE" && LD_TRACE_LOADED_OBJECTS=1 LD_LIBRARY_PATH=lib "$LOADER" libexec/pilotedit/pilotedit-window.so 2>&1) || true
     (cd "$HERE" && LD_TRACE_LOADED_OBJECTS=1 LD_LIBRARY_PATH=lib "$LOADER" plugins/platforms/libqxcb.so 2>&1) || true
 }
 
 # A menu entry for a program that cannot start would do nothing, without
 # a word: --version, which needs no display, has to work first, and the
-# X11 plugin has to find its libraries.
+# window and the X11 plugin have to find their libraries.
 check_starts() {
     local message missing name line debian fedora arch
     if message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$BIN" --version 2>&1); then
@@ -179,6 +187,9 @@ install_entry() {
         cp "$(icon_path "$size" "$HERE/share")" "$icon"
         echo "Installed $icon"
     done
+    mkdir -p "$(dirname "$COMPLETION")"
+    cp "$HERE/share/bash-completion/completions/pilotedit" "$COMPLETION"
+    echo "Installed $COMPLETION"
     # The packaged entry, started from this folder: Exec names the program
     # by its full path, and TryExec hides the entry once the folder is gone.
     mkdir -p "$(dirname "$ENTRY")"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "errors/error_trap.h"
@@ -14,8 +15,14 @@
 namespace pilotedit::cli {
 namespace {
 
-// Takes the fatal report for the life of one command: its text is kept for
-// the console instead of a box, and the process is not ended.
+// A fatal report as data.
+struct CaughtReport
+{
+    std::string number, description, module;
+};
+
+// Takes the fatal report for the life of one command: it is kept for the
+// console instead of a box, and the process is not ended.
 class ReportCatch
 {
 public:
@@ -23,7 +30,10 @@ public:
     {
         resetErrorReport();
         ReportHooks hooks;
-        hooks.showBox = [this](const std::string& text) { m_text = text; };
+        hooks.takeReport = [this](const std::string& number, const std::string& description,
+                                  const std::string& module) {
+            m_report = CaughtReport{number, description, module};
+        };
         hooks.endProgram = [](int) {};
         hooks.writeToStderr = false;
         setReportHooks(std::move(hooks));
@@ -36,42 +46,27 @@ public:
     ReportCatch(const ReportCatch&) = delete;
     ReportCatch& operator=(const ReportCatch&) = delete;
 
-    bool reported() const { return !m_text.empty(); }
+    bool reported() const { return m_report.has_value(); }
     // Lets the next report through again, forgetting this one.
-    std::string take()
+    CaughtReport take()
     {
-        std::string text;
-        text.swap(m_text);
+        CaughtReport report = m_report.value_or(CaughtReport{});
+        m_report.reset();
         resetErrorReport();
-        return text;
+        return report;
     }
 
-    // The report as the terminal shows it: its lines without CR.
+    // The report as the terminal shows it.
     int print(Console& console)
     {
-        std::string text;
-        for (char c : take()) {
-            if (c != '\r')
-                text += c;
-        }
-        console.err(text + "\n");
-        return 1;
+        const CaughtReport report = take();
+        console.err(terminalReport(composeReport(report.number, report.description, report.module)));
+        return kExitError;
     }
 
 private:
-    std::string m_text;
+    std::optional<CaughtReport> m_report;
 };
-
-// The field after "<label>: " in a report's text.
-std::string reportField(const std::string& report, const std::string& label)
-{
-    const std::string key = label + ": ";
-    const std::size_t start = report.find(key);
-    if (start == std::string::npos)
-        return {};
-    const std::size_t from = start + key.size();
-    return report.substr(from, report.find("\r\n", from) - from);
-}
 
 // The numbers of the file layer's failures (files/file_access.h).
 bool isFileErrorNumber(int number)
@@ -153,7 +148,7 @@ int show(const Command& command, Console& console)
         return report.print(console);
     const ShownValues values = shownValues(opened.form);
     console.out(command.json ? showJson(values) : showText(values));
-    return 0;
+    return kExitDone;
 }
 
 // One setting, made with the gesture the player would make in the window.
@@ -190,7 +185,7 @@ int set(const Command& command, Console& console)
     opened.form.cmdSave_Click();
     if (report.reported())
         return report.print(console);
-    return 0;
+    return kExitDone;
 }
 
 int restore(const Command& command, Console& console)
@@ -203,24 +198,23 @@ int restore(const Command& command, Console& console)
         {
             OpenedForm check(backup);
             if (report.reported()) {
-                const std::string refusal = report.take();
+                const CaughtReport refusal = report.take();
                 // A backup the system would not read (held by another
                 // program, a device's name) is refused for that cause.
-                const int number = std::atoi(reportField(refusal, "Error Number").c_str());
-                if (reportField(refusal, "Module") == "ReadFile" && isFileErrorNumber(number))
-                    raiseError(number, reportField(refusal, "Description"));
+                const int number = std::atoi(refusal.number.c_str());
+                if (refusal.module == "ReadFile" && isFileErrorNumber(number))
+                    raiseError(number, refusal.description);
                 raiseError(ErrorNumber::NotASaveFile,
                            "The backup " + backup.displayText()
                                + " is not a save pilotedit would open, so it was not put back ("
-                               + reportField(refusal, "Error Number") + ": "
-                               + reportField(refusal, "Description") + ")");
+                               + refusal.number + ": " + refusal.description + ")");
             }
         }
         files::swapWithBackup(save);
     });
     if (report.reported())
         return report.print(console);
-    return 0;
+    return kExitDone;
 }
 
 int usage(const Command& command, Console& console)
@@ -229,7 +223,7 @@ int usage(const Command& command, Console& console)
     if (command.suggestHelp)
         text += "Try 'pilotedit --help'.\n";
     console.err(text);
-    return 2;
+    return kExitUsage;
 }
 
 void appendEscape(std::string& out, unsigned unit)
@@ -320,32 +314,15 @@ std::string jsonFileName(const files::Path& path)
 int runWithoutWindow(const Command& command, Console& console)
 {
     switch (command.mode) {
-    case Mode::Help: console.out(helpText()); return 0;
-    case Mode::Version: console.out(versionText()); return 0;
+    case Mode::Help: console.out(helpText()); return kExitDone;
+    case Mode::Version: console.out(versionText()); return kExitDone;
     case Mode::Show: return show(command, console);
     case Mode::Set: return set(command, console);
     case Mode::Restore: return restore(command, console);
     case Mode::Usage: return usage(command, console);
     case Mode::Window: break;
     }
-    return 2;
-}
-
-std::optional<int> answerWithoutWindow(const std::vector<files::Path>& arguments, Console& console,
-                                       const std::vector<ToolkitOption>& toolkitOptions,
-                                       const Environment& environment)
-{
-    const Command command = parseCommandLine(arguments, toolkitOptions);
-    if (command.mode != Mode::Window)
-        return runWithoutWindow(command, console);
-    if (environment) {
-        const std::string missing = missingDesktop(command, environment);
-        if (!missing.empty()) {
-            console.err("pilotedit: " + missing + "\n");
-            return 1;
-        }
-    }
-    return std::nullopt;
+    return kExitUsage;
 }
 
 } // namespace pilotedit::cli

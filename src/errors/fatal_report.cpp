@@ -25,7 +25,9 @@ void attempt(Statement&& statement) noexcept
     }
 }
 
-std::string forTerminal(const std::string& text)
+} // namespace
+
+std::string terminalReport(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + 1);
@@ -36,6 +38,8 @@ std::string forTerminal(const std::string& text)
     out += '\n';
     return out;
 }
+
+namespace {
 
 // Composes the report one statement at a time, each through attempt(): a
 // statement that fails leaves the text as it was and the next one runs.
@@ -73,10 +77,14 @@ void ShowError(const std::string& numberText, const std::string& description,
     composeInto(text, numberText, description, module);
     attempt([&] {
         if (hooks().writeToStderr) {
-            const std::string line = forTerminal(text);
+            const std::string line = terminalReport(text);
             std::fwrite(line.data(), 1, line.size(), stderr);
             std::fflush(stderr);
         }
+    });
+    attempt([&] {
+        if (hooks().takeReport)
+            hooks().takeReport(numberText, description, module);
     });
     attempt([&] {
         if (hooks().showBox)

@@ -13,8 +13,8 @@
 namespace pilotedit::form {
 namespace {
 
-constexpr int kMaxKills = 25000;
-const std::string kMaxKillsText = "25000";
+constexpr int kMaxKills = kMostKills;
+const std::string kMaxKillsText = std::to_string(kMostKills);
 
 template <std::size_t N>
 void fillList(ListControl& list, const std::array<CodeEntry, N>& table)

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/command_line.h"
+#include "app/window_start.h"
 #include "qtview/controls.h"
 #include "qtview/qt_conversions.h"
 #include "report_catcher.h"
@@ -139,8 +139,6 @@ private slots:
     void opensLikeTheDialog();
     void dropTakesOnlyOneFile_data();
     void dropTakesOnlyOneFile();
-    void fileArgument_data();
-    void fileArgument();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
     void programReportsAMissingFile();
@@ -219,11 +217,11 @@ void TestOpenByArgument::opensLikeTheDialog()
     QVERIFY(other.showActive());
     switch (route) {
     case Route::CommandLine:
-        QVERIFY(pilotedit::app::openCommandLineFile(*other.window, path));
+        QVERIFY(pilotedit::app::openCommandLineFile(*other.window, qtview::pathFrom(path)));
         break;
     case Route::RelativeCommandLine:
         QVERIFY(QDir::setCurrent(byDialog.dir.path()));
-        QVERIFY(pilotedit::app::openCommandLineFile(*other.window, QStringLiteral("pilot.iff")));
+        QVERIFY(pilotedit::app::openCommandLineFile(*other.window, qtview::pathFrom(QStringLiteral("pilot.iff"))));
         break;
     case Route::Drop: {
         QWidget* control = other.control(qPrintable(target));
@@ -299,23 +297,6 @@ void TestOpenByArgument::dropTakesOnlyOneFile()
     }
 }
 
-void TestOpenByArgument::fileArgument_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("file");
-
-    QTest::newRow("none") << QStringList{"pilotedit"} << "";
-    QTest::newRow("one") << QStringList{"pilotedit", "/saves/pilot.iff"} << "/saves/pilot.iff";
-    QTest::newRow("after --") << QStringList{"pilotedit", "--", "-v.iff"} << "-v.iff";
-}
-
-void TestOpenByArgument::fileArgument()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, file);
-    QCOMPARE(pilotedit::app::fileArgument(arguments), file);
-}
-
 void TestOpenByArgument::answersWithoutDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -332,7 +313,7 @@ void TestOpenByArgument::answersWithoutDisplay_data()
     // Nothing of Qt's own.
     QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << "--set NAME=VALUE" << "";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
-                                    << "Unknown option 'frobnicate'.\nTry 'pilotedit --help'.\n";
+                                    << "Unknown option '--frobnicate'.\nTry 'pilotedit --help'.\n";
     QTest::newRow("two files") << QStringList{"a.iff", "b.iff"} << 2 << ""
                                << "only one FILE can be opened\nTry 'pilotedit --help'.\n";
     QTest::newRow("window without a desktop") << QStringList{"a.iff"} << 1 << ""

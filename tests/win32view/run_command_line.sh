@@ -43,7 +43,7 @@ done <<EOF
 -v|0|stdout|pilotedit $VERSION
 --help|0|stdout|       pilotedit --show [--json] FILE
 -?|0|stdout|  -v, --version     Print the version and exit.
---help --bogus|2|stderr|pilotedit: Unknown option 'bogus'.
+--help --bogus|2|stderr|pilotedit: Unknown option '--bogus'.
 --help --bogus|2|stderr|Try 'pilotedit --help'.
 a.iff b.iff|2|stderr|pilotedit: only one FILE can be opened
 a.iff b.iff|2|stderr|Try 'pilotedit --help'.

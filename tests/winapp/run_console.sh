@@ -108,8 +108,8 @@ while IFS='|' read -r arguments line; do
     has err "$line"
     empty out
 done <<EOF2
---set kills=25001 pilot.iff|pilotedit: --set kills=25001: more than 25000 kills; 25000 is the most the game keeps
---set rank=admiral pilot.iff|pilotedit: --set rank=admiral: no such rank; give one of 2nd Lieutenant, 1st Lieutenant, Flight Lieutenant, Captain, Flight Captain, Lt. Commander, Commander, Flight Commander, SQDR. Commander (in any letter case)
+--set kills=25001 pilot.iff|pilotedit: --set 'kills=25001': more than 25000 kills; 25000 is the most the game keeps
+--set rank=admiral pilot.iff|pilotedit: --set 'rank=admiral': no such rank; give one of 2nd Lieutenant, 1st Lieutenant, Flight Lieutenant, Captain, Flight Captain, Lt. Commander, Commander, Flight Commander, SQDR. Commander (in any letter case)
 --bogus|Try 'pilotedit --help'.
 --show|pilotedit: --show needs a FILE
 a.iff b.iff|pilotedit: only one FILE can be opened

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/arguments.h"
 #include "winapp/command_line.h"
 
 using namespace pilotedit;

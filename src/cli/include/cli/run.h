@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/command_line.h"
+#include "cli/arguments.h"
 
 namespace pilotedit::cli {
 
@@ -18,18 +18,15 @@ public:
     virtual void err(std::string_view text) = 0;
 };
 
+// How the program ends: done; an error reported (the file as it was); a
+// mistake on the command line (nothing read or written).
+enum ExitStatus : int { kExitDone = 0, kExitError = 1, kExitUsage = 2 };
+
 // Answers a command that needs no window (every mode but Window) and
 // returns the exit status: 0 done, 1 the error report (printed on the
 // console's error stream, the file untouched), 2 a usage error (nothing
 // read or written). Never ends the process.
 int runWithoutWindow(const Command& command, Console& console);
-
-// The whole start of the program before any toolkit: reads argv, answers
-// every mode but the window's, and turns the window down where there is
-// no desktop (1, one line). Returns nothing when the window is to start.
-std::optional<int> answerWithoutWindow(const std::vector<files::Path>& arguments, Console& console,
-                                       const std::vector<ToolkitOption>& toolkitOptions,
-                                       const Environment& environment);
 
 // The values as --show prints them, given the form's state after the open.
 // Exposed so the window's tests can hold the two side by side.

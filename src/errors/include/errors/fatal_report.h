@@ -9,6 +9,10 @@ namespace pilotedit {
 std::string composeReport(const std::string& numberText, const std::string& description,
                           const std::string& module);
 
+// The report's text for a terminal: its lines without CR, and a final
+// newline.
+std::string terminalReport(const std::string& text);
+
 // Shows the fatal error report and ends the program with exit status 1.
 // Never throws, and reports at most once per process: a second call (say
 // from a handler that runs while the box is up) returns at once.
@@ -22,6 +26,10 @@ void ShowError(const std::string& numberText, const std::string& description,
 struct ReportHooks
 {
     std::function<void(const std::string& text)> showBox;
+    // The report as data, for a view that words it itself.
+    std::function<void(const std::string& numberText, const std::string& description,
+                       const std::string& module)>
+        takeReport;
     std::function<void(int exitStatus)> endProgram;
     bool writeToStderr = true;
 };

@@ -15,6 +15,9 @@
 
 namespace pilotedit::form {
 
+// The most kills the kills box takes; a count above it is shown as this.
+constexpr int kMostKills = 25000;
+
 // What the file label says about the current file.
 enum class FileCaption {
     None, // "(none)": nothing opened yet

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/arguments.h"
 #include "savedata/code_tables.h"
 
 using namespace pilotedit;
@@ -105,17 +105,19 @@ TEST_CASE("refused values name the option, the value and what is accepted")
         {"rank", {"--set 'rank' has no value", "NAME is one of mission, rank, access, kills, difficulty, model"}},
         {"Rank=Captain", {"unknown NAME 'Rank'"}},
         {"pilot=Captain", {"unknown NAME 'pilot'"}},
-        {"rank=Admiral", {"--set rank=Admiral", "2nd Lieutenant", "SQDR. Commander"}},
-        {"rank=", {"--set rank=: no such rank"}},
+        {"rank=Admiral", {"--set 'rank=Admiral'", "2nd Lieutenant", "SQDR. Commander"}},
+        {"rank=", {"--set 'rank=': no such rank"}},
+        {"rank=Cap\ntain", {"--set 'rank=Cap?tain': no such rank"}},
+        {"rank=" + std::string(100000, 'x'), {"--set 'rank=" + std::string(35, 'x') + "...': no such rank"}},
         {"rank=Captain ", {"no such rank"}},
         {"access=Diamond", {"Bronze, Silver, Gold, Platinum"}},
         {"difficulty=Insane", {"Easy, Medium, Hard"}},
-        {"mission=0", {"--set mission=0", "from 1 to 24"}},
+        {"mission=0", {"--set 'mission=0'", "from 1 to 24"}},
         {"mission=25", {"from 1 to 24"}},
         {"mission=99999999999999999999", {"from 1 to 24"}},
         {"mission=-5", {"from 1 to 24"}},
         {"model=m", {"male or female"}},
-        {"kills=25001", {"--set kills=25001", "25000 is the most the game keeps"}},
+        {"kills=25001", {"--set 'kills=25001'", "25000 is the most the game keeps"}},
         {"kills=99999999999999999999999", {"25000 is the most the game keeps"}},
         {"kills=-1", {"0 to 25000 in plain digits"}},
         {"kills=+5", {"plain digits"}},
@@ -168,22 +170,36 @@ TEST_CASE("the modes and the usage errors")
         {{"--show", "--help"}, Mode::Help, ""},
         {{"--version"}, Mode::Version, ""},
         {{"-version", "--help", "x.iff"}, Mode::Version, ""},
-        {{"--bogus"}, Mode::Usage, "Unknown option 'bogus'.", true},
-        {{"--help", "--bogus"}, Mode::Usage, "Unknown option 'bogus'.", true},
-        {{"-x", "--y"}, Mode::Usage, "Unknown options: x, y.", true},
-        {{"--show=yes", "a.iff"}, Mode::Usage, "Unknown option 'show=yes'.", true},
+        {{"--bogus"}, Mode::Usage, "Unknown option '--bogus'.", true},
+        {{"--help", "--bogus"}, Mode::Usage, "Unknown option '--bogus'.", true},
+        {{"-x", "--y"}, Mode::Usage, "Unknown options: '-x', '--y'.", true},
+        {{"--show=yes", "a.iff"}, Mode::Usage, "Unknown option '--show=yes'.", true},
+        {{"--show", "-x.iff"}, Mode::Usage,
+         "Unknown option '-x.iff'. A FILE whose name begins with '-' goes after '--'", true},
+        {{"--show", "-" + std::string(100000, 'y')}, Mode::Usage,
+         "Unknown option '-" + std::string(39, 'y') + "...'.", true},
+        {{"--set", "kills=5", "--set", "kills=6", "a.iff"}, Mode::Usage,
+         "--set 'kills=6': kills is set twice; give each NAME once", false},
         {{"a.iff", "b.iff"}, Mode::Usage, "only one FILE can be opened", true},
         {{"--show"}, Mode::Usage, "--show needs a FILE", true},
         {{"--show", "a.iff", "b.iff"}, Mode::Usage, "--show takes one FILE", true},
         {{"--restore"}, Mode::Usage, "--restore needs a FILE", true},
         {{"--set", "rank=Captain"}, Mode::Usage, "--set needs a FILE", true},
         {{"a.iff", "--set"}, Mode::Usage, "--set needs NAME=VALUE", false},
-        {{"--set", "rank=Admiral", "a.iff"}, Mode::Usage, "--set rank=Admiral: no such rank", false},
+        {{"--set", "rank=Admiral", "a.iff"}, Mode::Usage, "--set 'rank=Admiral': no such rank", false},
         {{"--show", "--restore", "a.iff"}, Mode::Usage, "--show, --set and --restore cannot be combined", true},
         {{"--show", "--set", "kills=1", "a.iff"}, Mode::Usage, "--show, --set and --restore cannot be combined", true},
         {{"--json", "a.iff"}, Mode::Usage, "--json is an option of --show only", true},
-        // Qt's own options are only the window's.
-        {{"-platform", "offscreen", "--show", "a.iff"}, Mode::Usage, "Qt's options for the window", true},
+        // The toolkit's own options are only the window's.
+        {{"-platform", "offscreen", "--show", "a.iff"}, Mode::Usage, "the window's own options", true},
+        {{"a.iff", "-platform"}, Mode::Usage, "-platform needs a value", false},
+        {{"-reverse=yes", "a.iff"}, Mode::Usage, "Unknown option '-reverse=yes'.", true},
+        // An empty name is no file.
+        {{""}, Mode::Usage, "FILE is empty", true},
+        {{"--show", ""}, Mode::Usage, "FILE is empty", true},
+        {{"--show", "--json", ""}, Mode::Usage, "FILE is empty", true},
+        {{"--set", "kills=5", ""}, Mode::Usage, "FILE is empty", true},
+        {{"--restore", "--", ""}, Mode::Usage, "FILE is empty", true},
     };
     const std::vector<ToolkitOption> toolkit = {{"platform", true}, {"reverse", false}};
     for (const Case& c : cases) {
@@ -207,20 +223,36 @@ TEST_CASE("the modes and the usage errors")
 
 TEST_CASE("settings keep their order; the toolkit's options reach the window")
 {
-    const Command set = parse({"--set", "kills=7", "--set", "kills=9", "--set=model=female", "a.iff"});
+    const Command set = parse({"--set", "kills=7", "--set", "rank=captain", "--set=model=female", "a.iff"});
     REQUIRE(set.mode == Mode::Set);
     REQUIRE(set.settings.size() == 3);
     CHECK(set.settings[0].value == 7);
-    CHECK(set.settings[1].value == 9);
+    CHECK(set.settings[1].field == Field::Rank);
     CHECK(set.settings[2].field == Field::Model);
 
+    // The toolkit gets its options in the one form it reads, whichever
+    // way they were typed.
     const std::vector<ToolkitOption> toolkit = {{"platform", true}, {"reverse", false}};
-    const Command window = parse({"-platform", "offscreen", "-reverse", "a.iff"}, toolkit);
-    CHECK(window.mode == Mode::Window);
-    CHECK(window.platform == "offscreen");
-    REQUIRE(window.file.has_value());
-    CHECK(window.file->displayText() == "a.iff");
-    CHECK(parse({"-platform=minimal"}, toolkit).platform == "minimal");
+    struct Case
+    {
+        std::vector<std::string> words;
+        std::vector<std::string> toolkitArguments;
+    };
+    const Case cases[] = {
+        {{"-platform", "offscreen", "-reverse", "a.iff"}, {"-platform", "offscreen", "-reverse"}},
+        {{"-platform=xcb", "a.iff"}, {"-platform", "xcb"}},
+        {{"--platform=xcb", "a.iff"}, {"-platform", "xcb"}},
+        {{"a.iff", "--platform", "xcb"}, {"-platform", "xcb"}},
+        {{"-platform=", "a.iff"}, {"-platform", ""}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.words.front());
+        const Command window = parse(c.words, toolkit);
+        CHECK(window.mode == Mode::Window);
+        CHECK(window.toolkitArguments == c.toolkitArguments);
+        REQUIRE(window.file.has_value());
+        CHECK(window.file->displayText() == "a.iff");
+    }
     // Without the toolkit (the Windows program), they are unknown.
     CHECK(parse({"-platform", "offscreen"}).mode == Mode::Usage);
 }
@@ -237,44 +269,4 @@ TEST_CASE("the help names every mode, name and value")
     for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1)
         CHECK(end - at <= 80);
     CHECK(versionText() == "pilotedit " PILOTEDIT_VERSION "\n");
-}
-
-TEST_CASE("the window needs a desktop")
-{
-    struct Case
-    {
-        std::map<std::string, std::string> environment;
-        std::string platform; // -platform on the command line
-        bool refused;
-    };
-    const Case cases[] = {
-        {{}, "", true},
-        {{{"DISPLAY", ""}}, "", true},
-        {{{"DISPLAY", ":0"}}, "", false},
-        {{{"WAYLAND_DISPLAY", "wayland-0"}}, "", false},
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, "", false},
-        {{{"QT_QPA_PLATFORM", "xcb"}}, "", true},
-        {{{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "w"}}, "", true},
-        {{{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":1"}}, "", false},
-        {{{"QT_QPA_PLATFORM", "wayland-egl"}, {"WAYLAND_DISPLAY", "w"}}, "", false},
-        {{{"QT_QPA_PLATFORM", "vnc:size=800x600"}}, "", false},
-        {{}, "offscreen", false},
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, "xcb", true},
-    };
-    for (const Case& c : cases) {
-        CAPTURE(c.platform);
-        Command command;
-        command.platform = c.platform;
-        const std::string why = missingDesktop(command, [&](const char* name) -> std::optional<std::string> {
-            const auto found = c.environment.find(name);
-            if (found == c.environment.end())
-                return std::nullopt;
-            return found->second;
-        });
-        CHECK(why.empty() == !c.refused);
-        if (c.refused) {
-            CHECK(why.find("needs a desktop") != std::string::npos);
-            CHECK(why.find("--show, --set and --restore") != std::string::npos);
-        }
-    }
 }

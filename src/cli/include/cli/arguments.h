@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +13,15 @@ namespace pilotedit::cli {
 // given); the others answer on the terminal and need no display.
 enum class Mode { Window, Help, Version, Show, Set, Restore, Usage };
 
-// The six values, by the names --show prints.
+// The six values by the names --show prints, in the order it prints them.
 enum class Field { Mission, Rank, Access, Kills, Difficulty, Model };
-// Each field once, to look one up by its name.
-constexpr Field kFields[] = {Field::Mission, Field::Kills, Field::Rank,
-                             Field::Access, Field::Difficulty, Field::Model};
+constexpr Field kFields[] = {Field::Mission, Field::Rank,       Field::Access,
+                             Field::Kills,   Field::Difficulty, Field::Model};
 const char* fieldName(Field field);
+
+// The values --set takes for a field, as --show prints them: the list's
+// rows, or Male and Female; none for the kills, a number.
+std::vector<std::string> fieldValues(Field field);
 
 // One --set NAME=VALUE, checked and resolved: the list row (0-based) for
 // the four lists, the count for the kills, 0 (male) or 1 (female) for the
@@ -54,8 +56,9 @@ struct Command
     // "Try --help" line follows it.
     std::string usage;
     bool suggestHelp = false;
-    // The toolkit's platform asked for on the command line ("" for none).
-    std::string platform;
+    // The toolkit's own options for the window, each as "-name" and, where
+    // it takes one, its value as the next word, however they were typed.
+    std::vector<std::string> toolkitArguments;
 };
 
 // Reads the arguments after the program's name. Options take one dash or
@@ -75,12 +78,5 @@ std::vector<files::Path> argumentsOf(int argc, char* const argv[]);
 
 std::string helpText();
 std::string versionText();
-
-// For the window: why it cannot start here, or "" when a desktop may be
-// there. Asked only of the environment (DISPLAY, WAYLAND_DISPLAY,
-// QT_QPA_PLATFORM) and of the platform given on the command line, so it is
-// answered before the toolkit would abort.
-using Environment = std::function<std::optional<std::string>(const char* name)>;
-std::string missingDesktop(const Command& command, Environment environment);
 
 } // namespace pilotedit::cli

@@ -1,14 +1,16 @@
-#include "cli/command_line.h"
+#include "cli/arguments.h"
 
 #include <array>
 
+#include "form/pilot_form.h"
 #include "savedata/code_tables.h"
 #include "text/ascii.h"
 
 namespace pilotedit::cli {
 namespace {
 
-constexpr int kMostKills = 25000;
+using form::kMostKills;
+constexpr long kMissions = static_cast<long>(kMissionTable.size());
 
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -38,33 +40,73 @@ long digitsValue(std::string_view digits, long most)
     return value;
 }
 
-template <std::size_t N>
-int rowOf(const std::array<CodeEntry, N>& table, std::string_view text)
+// The six fields: the name --show prints and --set takes, and the rows of
+// the field's list (none for the kills, a number, and the model, a pair
+// of option buttons).
+struct FieldRow
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (equalIgnoringCase(table[i].text, text))
+    Field field;
+    const char* name;
+    const CodeEntry* rows;
+    std::size_t rowCount;
+};
+const FieldRow kFieldRows[] = {
+    {Field::Mission, "mission", kMissionTable.data(), kMissionTable.size()},
+    {Field::Rank, "rank", kRankTable.data(), kRankTable.size()},
+    {Field::Access, "access", kAccessTable.data(), kAccessTable.size()},
+    {Field::Kills, "kills", nullptr, 0},
+    {Field::Difficulty, "difficulty", kDifficultyTable.data(), kDifficultyTable.size()},
+    {Field::Model, "model", nullptr, 0},
+};
+
+const FieldRow& rowFor(Field field)
+{
+    for (const FieldRow& row : kFieldRows) {
+        if (row.field == field)
+            return row;
+    }
+    return kFieldRows[0];
+}
+
+// The list's row whose text is `text` in any letter case, or -1.
+int rowOf(const FieldRow& field, std::string_view text)
+{
+    for (std::size_t i = 0; i < field.rowCount; ++i) {
+        if (equalIgnoringCase(field.rows[i].text, text))
             return static_cast<int>(i);
     }
     return -1;
 }
 
-template <std::size_t N>
-std::string rowList(const std::array<CodeEntry, N>& table)
+std::string rowList(const FieldRow& field)
 {
     std::string list;
-    for (const CodeEntry& entry : table)
-        list += (list.empty() ? "" : ", ") + std::string(entry.text);
+    for (std::size_t i = 0; i < field.rowCount; ++i)
+        list += (list.empty() ? "" : ", ") + std::string(field.rows[i].text);
     return list;
 }
 
+// What the player typed, quoted for a one-line message: control
+// characters shown as '?', and a long word cut short.
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    constexpr std::size_t kMostShown = 40;
+    std::string shown;
+    for (char c : text.substr(0, kMostShown)) {
+        const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        shown += control ? '?' : c;
+    }
+    if (text.size() > kMostShown)
+        shown += "...";
+    return "'" + shown + "'";
 }
 
 std::string namesList()
 {
-    return "mission, rank, access, kills, difficulty, model";
+    std::string list;
+    for (Field field : kFields)
+        list += (list.empty() ? "" : ", ") + std::string(fieldName(field));
+    return list;
 }
 
 std::optional<Field> fieldNamed(std::string_view name)
@@ -78,21 +120,12 @@ std::optional<Field> fieldNamed(std::string_view name)
 
 std::optional<int> listRow(Field field, std::string_view value)
 {
-    int row = -1;
-    switch (field) {
-    case Field::Mission:
-        row = rowOf(kMissionTable, value);
-        // By its number, as the row's text begins: 5, 05, 12.
-        if (row < 0 && allDigits(value)) {
-            const long number = digitsValue(value, static_cast<long>(kMissionTable.size()));
-            if (number >= 1)
-                row = static_cast<int>(number - 1);
-        }
-        break;
-    case Field::Rank: row = rowOf(kRankTable, value); break;
-    case Field::Access: row = rowOf(kAccessTable, value); break;
-    case Field::Difficulty: row = rowOf(kDifficultyTable, value); break;
-    default: break;
+    int row = rowOf(rowFor(field), value);
+    // A mission also by its number, as the row's text begins: 5, 05, 12.
+    if (row < 0 && field == Field::Mission && allDigits(value)) {
+        const long number = digitsValue(value, kMissions);
+        if (number >= 1)
+            row = static_cast<int>(number - 1);
     }
     if (row < 0)
         return std::nullopt;
@@ -103,12 +136,13 @@ std::string acceptedValues(Field field)
 {
     switch (field) {
     case Field::Mission:
-        return "a mission number from 1 to 24 or a mission as --show prints it, such as '05: "
-               "Defend Cargo Carriers'";
-    case Field::Rank: return "one of " + rowList(kRankTable);
-    case Field::Access: return "one of " + rowList(kAccessTable);
-    case Field::Difficulty: return "one of " + rowList(kDifficultyTable);
-    case Field::Kills: return "a whole number from 0 to 25000 in plain digits";
+        return "a mission number from 1 to " + std::to_string(kMissions)
+            + " or a mission as --show prints it, such as '" + kMissionTable[4].text + "'";
+    case Field::Rank:
+    case Field::Access:
+    case Field::Difficulty: return "one of " + rowList(rowFor(field));
+    case Field::Kills:
+        return "a whole number from 0 to " + std::to_string(kMostKills) + " in plain digits";
     case Field::Model: return "male or female";
     }
     return {};
@@ -144,6 +178,15 @@ const ToolkitOption* toolkitOptionNamed(const std::vector<ToolkitOption>& option
     return nullptr;
 }
 
+bool setBefore(const std::vector<Setting>& settings, Field field)
+{
+    for (const Setting& setting : settings) {
+        if (setting.field == field)
+            return true;
+    }
+    return false;
+}
+
 Command usage(std::string line, bool suggestHelp)
 {
     Command command;
@@ -157,15 +200,18 @@ Command usage(std::string line, bool suggestHelp)
 
 const char* fieldName(Field field)
 {
-    switch (field) {
-    case Field::Mission: return "mission";
-    case Field::Rank: return "rank";
-    case Field::Access: return "access";
-    case Field::Kills: return "kills";
-    case Field::Difficulty: return "difficulty";
-    case Field::Model: return "model";
-    }
-    return "";
+    return rowFor(field).name;
+}
+
+std::vector<std::string> fieldValues(Field field)
+{
+    if (field == Field::Model)
+        return {"Male", "Female"};
+    const FieldRow& row = rowFor(field);
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < row.rowCount; ++i)
+        values.emplace_back(row.rows[i].text);
+    return values;
 }
 
 std::optional<Setting> parseSetting(std::string_view nameValue, std::string& refusal)
@@ -183,7 +229,7 @@ std::optional<Setting> parseSetting(std::string_view nameValue, std::string& ref
         refusal = "--set: unknown NAME " + quoted(name) + "; the names are " + namesList();
         return std::nullopt;
     }
-    const std::string given = "--set " + std::string(nameValue) + ": ";
+    const std::string given = "--set " + quoted(nameValue) + ": ";
     Setting setting;
     setting.field = *field;
     switch (*field) {
@@ -194,7 +240,8 @@ std::optional<Setting> parseSetting(std::string_view nameValue, std::string& ref
         }
         setting.value = static_cast<int>(digitsValue(value, kMostKills));
         if (setting.value < 0) {
-            refusal = given + "more than 25000 kills; 25000 is the most the game keeps";
+            const std::string most = std::to_string(kMostKills);
+            refusal = given + "more than " + most + " kills; " + most + " is the most the game keeps";
             return std::nullopt;
         }
         return setting;
@@ -266,7 +313,11 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
                 continue;
             }
             std::string refusal;
-            if (const std::optional<Setting> setting = parseSetting(nameValue, refusal))
+            const std::optional<Setting> setting = parseSetting(nameValue, refusal);
+            if (setting && setBefore(command.settings, setting->field))
+                refusal = "--set " + quoted(nameValue) + ": " + fieldName(setting->field)
+                    + " is set twice; give each NAME once";
+            if (refusal.empty())
                 command.settings.push_back(*setting);
             else
                 valueRefusals.push_back(refusal);
@@ -275,17 +326,28 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
         if (option == Option::Unknown) {
             if (const ToolkitOption* passed = toolkitOptionNamed(toolkitOptions, name)) {
                 toolkit = true;
+                // "-platform=xcb" reaches the toolkit as "-platform xcb",
+                // the one form it reads.
+                if (!passed->takesValue && attached) {
+                    unknown.push_back(text);
+                    continue;
+                }
+                command.toolkitArguments.push_back("-" + name);
                 if (passed->takesValue && !attached && i + 1 < arguments.size())
                     attached = arguments[++i].displayText();
-                if (name == "platform" && attached)
-                    command.platform = *attached;
+                if (passed->takesValue && !attached) {
+                    missingValue = "-" + name + " needs a value";
+                    continue;
+                }
+                if (attached)
+                    command.toolkitArguments.push_back(*attached);
                 continue;
             }
-            unknown.push_back(name);
+            unknown.push_back(text);
             continue;
         }
         if (attached) {
-            unknown.push_back(name + "=" + *attached);
+            unknown.push_back(text);
             continue;
         }
         switch (option) {
@@ -298,13 +360,17 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
         }
     }
 
-    if (unknown.size() == 1)
-        return usage("Unknown option '" + unknown.front() + "'.", true);
-    if (unknown.size() > 1) {
-        std::string line = "Unknown options: ";
-        for (std::size_t i = 0; i < unknown.size(); ++i)
-            line += (i > 0 ? ", " : "") + unknown[i];
-        return usage(line + ".", true);
+    if (!unknown.empty()) {
+        std::string line = unknown.size() == 1 ? "Unknown option " : "Unknown options: ";
+        bool fileLike = false;
+        for (std::size_t i = 0; i < unknown.size(); ++i) {
+            line += (i > 0 ? ", " : "") + quoted(unknown[i]);
+            fileLike = fileLike || unknown[i].find_first_of("./") != std::string::npos;
+        }
+        line += ".";
+        if (fileLike)
+            line += " A FILE whose name begins with '-' goes after '--' (or as ./-name).";
+        return usage(line, true);
     }
     if (version) {
         command.mode = Mode::Version;
@@ -325,8 +391,8 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
     if (command.json && !show)
         return usage("--json is an option of --show only", true);
     if (modes == 1 && toolkit)
-        return usage("Qt's options for the window (-platform, -style and the like) cannot be "
-                     "combined with --show, --set or --restore",
+        return usage("the window's own options (-platform and the like) cannot be combined with "
+                     "--show, --set or --restore",
                      true);
     const char* modeName = show ? "--show" : set ? "--set" : restore ? "--restore" : nullptr;
     if (files.size() > 1) {
@@ -335,6 +401,9 @@ Command parseCommandLine(const std::vector<files::Path>& arguments,
     }
     if (modeName && files.empty())
         return usage(std::string(modeName) + " needs a FILE", true);
+    // An empty name is no file; reading it would only find the folder.
+    if (!files.empty() && files.front().native().empty())
+        return usage("FILE is empty: give the name of a save", true);
     if (!files.empty())
         command.file = files.front();
     command.mode = show ? Mode::Show : set ? Mode::Set : restore ? Mode::Restore : Mode::Window;
@@ -362,6 +431,41 @@ std::string versionText()
     return "pilotedit " PILOTEDIT_VERSION "\n";
 }
 
+// The help's line for each NAME: what it takes, the lists' rows wrapped
+// under one another.
+std::string valueLines()
+{
+    constexpr std::size_t kWidth = 80;
+    const std::string indent(14, ' ');
+    std::string lines;
+    for (Field field : kFields) {
+        std::string name = fieldName(field);
+        std::string line = "  " + name + std::string(indent.size() - 2 - name.size(), ' ');
+        const std::vector<std::string> values = fieldValues(field);
+        if (field == Field::Mission) {
+            lines += line + "a number (5, 05, 12) or a mission as --show prints it\n" + indent + "(\""
+                + kMissionTable[11].text + "\")\n";
+            continue;
+        }
+        if (field == Field::Kills) {
+            lines += line + "0 to " + std::to_string(kMostKills) + ", in plain digits\n";
+            continue;
+        }
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::string item = values[i] + (i + 1 < values.size() ? "," : "");
+            if (line.size() > indent.size() && line.size() + 1 + item.size() > kWidth) {
+                lines += line + "\n";
+                line = indent;
+            } else if (line.size() > indent.size()) {
+                line += " ";
+            }
+            line += item;
+        }
+        lines += line + "\n";
+    }
+    return lines;
+}
+
 std::string helpText()
 {
     return "Usage: pilotedit [FILE]\n"
@@ -384,59 +488,11 @@ std::string helpText()
            "  -v, --version     Print the version and exit.\n"
            "\n"
            "NAME and VALUE (list values in any letter case):\n"
-           "  mission     a number (5, 05, 12) or a mission as --show prints it\n"
-           "              (\"12: Recover Fuel Cells\")\n"
-           "  rank        2nd Lieutenant, 1st Lieutenant, Flight Lieutenant, Captain,\n"
-           "              Flight Captain, Lt. Commander, Commander, Flight Commander,\n"
-           "              SQDR. Commander\n"
-           "  access      Bronze, Silver, Gold, Platinum\n"
-           "  kills       0 to 25000, in plain digits\n"
-           "  difficulty  Easy, Medium, Hard\n"
-           "  model       Male, Female\n"
+        + valueLines() +
            "\n"
            "The backup of pilot.iff is pilot.BKP, beside it.\n"
            "Exit status: 0 done; 1 an error report (the file is left as it was);\n"
            "2 a usage error (nothing read or written).\n";
-}
-
-std::string missingDesktop(const Command& command, Environment environment)
-{
-    auto variable = [&](const char* name) {
-        const std::optional<std::string> value = environment(name);
-        return value ? *value : std::string();
-    };
-    const std::string platforms =
-        command.platform.empty() ? variable("QT_QPA_PLATFORM") : command.platform;
-    const bool display = !variable("DISPLAY").empty();
-    const bool wayland = !variable("WAYLAND_DISPLAY").empty();
-    // The platforms are tried in turn ("wayland;xcb"); one that needs no
-    // desktop (offscreen, vnc, eglfs, ...) or finds its own will do.
-    bool anyNamed = false;
-    std::size_t from = 0;
-    while (from <= platforms.size()) {
-        std::size_t end = platforms.find(';', from);
-        if (end == std::string::npos)
-            end = platforms.size();
-        std::string name = platforms.substr(from, end - from);
-        name = name.substr(0, name.find(':'));
-        from = end + 1;
-        if (name.empty())
-            continue;
-        anyNamed = true;
-        if (name == "xcb") {
-            if (display)
-                return {};
-        } else if (name.rfind("wayland", 0) == 0) {
-            if (wayland)
-                return {};
-        } else {
-            return {};
-        }
-    }
-    if (!anyNamed && (display || wayland))
-        return {};
-    return "the window needs a desktop, and there is none here (no DISPLAY or WAYLAND_DISPLAY); "
-           "--show, --set and --restore work without one";
 }
 
 } // namespace pilotedit::cli
