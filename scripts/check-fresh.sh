@@ -67,6 +67,8 @@ clean_up() {
     rm -rf --one-file-system "$SCRATCH"
 }
 trap clean_up EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The base system of a Debian suite, made once.
 base_of() {
@@ -133,7 +135,10 @@ clone() {
 # prints how long it took; on failure, the log's end, and the gate fails.
 step() {
     local name=$1 user=$2 log=$SCRATCH/$1.log start=$SECONDS status=0
-    as "$user" "$3" >"$log" 2>&1 || status=$?
+    # In the background, so that a signal ends the gate (and, through
+    # clean_up, the step) at once rather than after the step.
+    as "$user" "$3" >"$log" 2>&1 &
+    wait $! || status=$?
     echo "  $name: status $status, $((SECONDS - start)) s"
     LAST_STATUS=$status
     LAST_LOG=$log
