@@ -20,7 +20,8 @@
 # apt uses, once: its base is kept as a tarball in PILOTEDIT_FRESH_BASES
 # (default /var/cache/pilotedit/fresh-bases) and unpacked on later runs.
 # The systems are unpacked under PILOTEDIT_FRESH_ROOTS (default /var/tmp)
-# and removed afterwards. Needs root (chroot, mounts). Uncommitted changes
+# and removed afterwards; each step's output stays in a folder there.
+# PILOTEDIT_FRESH_SYSTEMS="13" checks one of them only. Needs root (chroot, mounts). Uncommitted changes
 # are not part of the commit, so not of the check.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +31,7 @@ DEB=${1:-}
 [ -z "$DEB" ] || [ -f "$DEB" ] || { echo "usage: $0 [PACKAGE.deb]" >&2; exit 2; }
 case $DEB in "" | /*) ;; *) DEB=$PWD/$DEB ;; esac
 [ "$(id -u)" -eq 0 ] || { echo "check-fresh.sh: needs root (chroot and bind mounts)" >&2; exit 1; }
+SYSTEMS=${PILOTEDIT_FRESH_SYSTEMS:-12 13}
 BASES=${PILOTEDIT_FRESH_BASES:-/var/cache/pilotedit/fresh-bases}
 ROOTS=${PILOTEDIT_FRESH_ROOTS:-/var/tmp}
 ensure_packages debootstrap git
@@ -45,6 +47,9 @@ MIRROR=${MIRROR:-http://deb.debian.org/debian}
 
 mkdir -p "$BASES" "$ROOTS"
 SCRATCH=$(mktemp -d "$ROOTS/pilotedit-fresh.XXXXXX")
+# The steps' output stays after the systems are gone.
+LOGS=$(mktemp -d "$ROOTS/pilotedit-fresh-logs.XXXXXX")
+echo "The steps' output: $LOGS"
 # A root folder must be 0755, as on a real system, or no user but root
 # reaches anything inside it.
 chmod 0755 "$SCRATCH"
@@ -134,7 +139,7 @@ clone() {
 # step NAME USER COMMAND: runs it as above with its output in a log, and
 # prints how long it took; on failure, the log's end, and the gate fails.
 step() {
-    local name=$1 user=$2 log=$SCRATCH/$1.log start=$SECONDS status=0
+    local name=$1 user=$2 log=$LOGS/$1.log start=$SECONDS status=0
     # In the background, so that a signal ends the gate (and, through
     # clean_up, the step) at once rather than after the step.
     as "$user" "$3" >"$log" 2>&1 &
@@ -161,31 +166,37 @@ check_test() {
     [ "$LAST_STATUS" = 0 ] || fail "$1: test.sh failed"
 }
 
-START=$SECONDS
-echo "Debian 12 (bookworm), as a user with sudo"
-system_up bookworm
-clone player
-check_run bookworm-run.sh player home/player
-for pkg in "${TEST_PACKAGES[@]}"; do
-    if chroot "$SYSTEM" dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed'; then
-        fail "run.sh installed $pkg, which only the suites need"
-    fi
-done
-# A tree whose configure stopped: a cache and no build.ninja.
-rm "$SYSTEM/home/player/pilotedit/build/build.ninja"
-check_test bookworm-test.sh player
+debian_12() {
+    echo "Debian 12 (bookworm), as a user with sudo"
+    system_up bookworm
+    clone player
+    check_run bookworm-run.sh player home/player
+    for pkg in "${TEST_PACKAGES[@]}"; do
+        if chroot "$SYSTEM" dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed'; then
+            fail "run.sh installed $pkg, which only the suites need"
+        fi
+    done
+    # A tree whose configure stopped: a cache and no build.ninja.
+    rm "$SYSTEM/home/player/pilotedit/build/build.ninja"
+    check_test bookworm-test.sh player
+}
 
-echo "Debian 13 (trixie), as root"
-system_up trixie
-clone root
-check_test trixie-test.sh root
-check_run trixie-run.sh root root
-if [ -n "$DEB" ]; then
-    cp "$DEB" "$SYSTEM/root/"
-    step trixie-deb root "apt-get install -y --no-install-recommends ~/$(basename "$DEB") && pilotedit --version"
-    [ "$LAST_STATUS" = 0 ] || fail "the package $(basename "$DEB") on Debian 13"
-    tail -n 1 "$LAST_LOG"
-else
-    echo "  no package given: its install on Debian 13 not checked"
-fi
-echo "PASS: the README's commands on fresh Debian 12 and 13 ($((SECONDS - START)) s)"
+debian_13() {
+    echo "Debian 13 (trixie), as root"
+    system_up trixie
+    clone root
+    check_test trixie-test.sh root
+    check_run trixie-run.sh root root
+    if [ -n "$DEB" ]; then
+        cp "$DEB" "$SYSTEM/root/"
+        step trixie-deb root "apt-get install -y --no-install-recommends ~/$(basename "$DEB") && pilotedit --version"
+        [ "$LAST_STATUS" = 0 ] || fail "the package $(basename "$DEB") on Debian 13"
+        tail -n 1 "$LAST_LOG"
+    else
+        echo "  no package given: its install on Debian 13 not checked"
+    fi
+}
+
+START=$SECONDS
+for release in $SYSTEMS; do "debian_$release"; done
+echo "PASS: the README's commands on fresh Debian $SYSTEMS ($((SECONDS - START)) s)"
