@@ -4,7 +4,9 @@
 # UndefinedBehaviorSanitizer, clang-tidy over our sources, a timed fuzz run
 # (FUZZ_SECONDS, default 60), the error box at start on GNOME's Wayland
 # compositor over many starts, the release made twice to the same bytes,
-# and the desktop files, the Debian package and the portable folder.
+# the desktop files, the Debian package and the portable folder, and the
+# README's two commands on fresh Debian 12 and 13 systems (with the
+# release's package installed on Debian 13).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -19,6 +21,7 @@ if [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=no 2>/dev/null ||
     "$ROOT/scripts/check-reproducible.sh"
     "$ROOT/scripts/check_package.sh"
     "$ROOT/scripts/check-bundle.sh"
+    "$ROOT/scripts/check-fresh.sh"
     exit 0
 fi
 FIRST=$(mktemp -d)
@@ -27,3 +30,4 @@ trap 'rm -rf "$FIRST"' EXIT
 TREES=$FIRST/release/pilotedit/build-release/pilotedit
 "$ROOT/scripts/check_package.sh" "$TREES/build-package"
 "$ROOT/scripts/check-bundle.sh" "$TREES/build-bundle"
+"$ROOT/scripts/check-fresh.sh" "$FIRST"/release/dist/pilotedit_*_amd64.deb

@@ -1,14 +1,19 @@
 # Sourced by the set-up scripts: installs the Debian packages that are
 # missing, and only those. Uses sudo when not run as root; without either,
 # prints the command an administrator should run and stops.
-ensure_packages() {
-    local missing=()
+# Prints the packages named that are not installed, one a line.
+missing_packages() {
     local pkg
     for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed'; then
-            missing+=("$pkg")
+            echo "$pkg"
         fi
     done
+}
+
+ensure_packages() {
+    local missing=()
+    mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
 
     local sudo=()
@@ -94,14 +99,31 @@ ensure_locales() {
     "${sudo[@]}" locale-gen >/dev/null
 }
 
-# Configures the tree in $1, once, with the extra CMake arguments given
-# after it.
+# Configures the tree in $1 with the extra CMake arguments given after it:
+# when it has no build.ninja (never configured, or a configure that
+# failed), or when a -DNAME=VALUE given differs from its cache.
 configure_tree() {
     local dir=$1
     shift
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+    if [ -f "$dir/build.ninja" ] && cache_has "$dir/CMakeCache.txt" "$@"; then
+        return 0
     fi
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+}
+
+# Whether the CMake cache in $1 holds every -DNAME=VALUE (or
+# -DNAME:TYPE=VALUE) given after it.
+cache_has() {
+    local cache=$1 arg name value
+    shift
+    for arg in "$@"; do
+        [[ $arg == -D*=* ]] || continue
+        name=${arg#-D}
+        name=${name%%=*}
+        name=${name%%:*}
+        value=${arg#*=}
+        [ "$(sed -n "s/^$name:[A-Z]*=//p" "$cache" | head -n1)" = "$value" ] || return 1
+    done
 }
 
 # Configures (once) and builds everything in the tree in $1.

@@ -28,12 +28,12 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_TEST_PAC
 # A German user locale for the Windows program's locale test.
 ensure_locales de_DE.UTF-8
 
-build_tree "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_tree "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPILOTEDIT_BUILD_TESTS=ON
 ctest --test-dir "$ROOT/build" --output-on-failure -j2
 
 # The Windows program, cross-built with mingw-w64, and its suites under
 # Wine: the codec, file and form suites, and the real pilotedit.exe on a
 # private X server with openbox.
-build_tree "$ROOT/build-win" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+build_tree "$ROOT/build-win" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPILOTEDIT_BUILD_TESTS=ON \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake"
 ctest --test-dir "$ROOT/build-win" --output-on-failure -j2

@@ -188,10 +188,11 @@ refuse "Qt's own choice in a Wayland session" 53 "File not found: $WORK/missing.
 
 # The box belongs to the window: a child of its toplevel (xdg_toplevel's
 # set_parent), which the compositor keeps above it. Only the client's own
-# protocol log tells, so this run's stderr is that log.
+# protocol log tells, so this run's stderr is that log. An object is
+# "interface@id" there, or "interface#id" from libwayland 1.23 on.
 echo "case: the error box is the window's child"
 start_on "$WORK/missing.iff" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1
-box_titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("Error")' "$WORK/stderr"; }
+box_titled() { grep -q 'xdg_toplevel[@#][0-9]*\.set_title("Error")' "$WORK/stderr"; }
 if [ "$COMPOSITOR" = weston ]; then
     wait_for "the window and the error box" both_mapped
 else
@@ -200,7 +201,7 @@ else
 fi
 return_on_box
 toplevel_titled() { # title -> the xdg_toplevel's object id
-    grep -o "xdg_toplevel@[0-9]*\.set_title(\"$1\")" "$WORK/stderr" | head -n1 | cut -d. -f1
+    grep -o "xdg_toplevel[@#][0-9]*\.set_title(\"$1\")" "$WORK/stderr" | head -n1 | cut -d. -f1
 }
 MAIN_TOPLEVEL=$(toplevel_titled pilotedit)
 BOX_TOPLEVEL=$(toplevel_titled Error)

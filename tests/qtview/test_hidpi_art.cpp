@@ -55,7 +55,8 @@ class TestHiDpiArt : public QObject
 
 public:
     // Screens side by side with one, two and one and a half device pixels
-    // per pixel.
+    // per pixel, scaled by their dpi (96, 192, 144): Qt 6.8 no longer gives
+    // a window the ratio of the screen file's "dpr" key.
     static void initMain()
     {
         qputenv("QT_QPA_PLATFORM",

@@ -49,9 +49,16 @@ wine_desktop_up() {
     wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 }
 
+# The dpi winecfg sets. Wine 10 gives its monitors the dpi the prefix had
+# when its server started (programs that scale per monitor take that one),
+# so the server starts again with the new setting.
 set_dpi() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
         </dev/null >/dev/null 2>&1 || fail "could not set the dpi to $1"
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+    wineserver -p
+    wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 }
 
 # Under Wine, with no input: x_session.sh's start_program runs it so.
