@@ -341,12 +341,17 @@ class TemporaryFile
 public:
     TemporaryFile(const std::wstring& target, DWORD attributes)
         : m_target(target)
+        , m_attributes(attributes)
     {
+        // The read-only mark comes at the commit: Wine keeps the hidden and
+        // system marks in an extended attribute that only root may write on
+        // a read-only file.
+        const DWORD writable = attributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
         unsigned seed = freshSeed();
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::wstring name = temporaryName(Path(target), seed).native();
             const HANDLE handle = ::CreateFileW(systemName(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                                attributes, nullptr);
+                                                writable ? writable : FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
                 m_file = std::make_unique<Handle>(handle);
                 m_name = name;
@@ -383,6 +388,9 @@ public:
     {
         if (const DWORD failure = m_file->close())
             return failure;
+        if ((m_attributes & FILE_ATTRIBUTE_READONLY) != 0
+            && !::SetFileAttributesW(systemName(m_name).c_str(), m_attributes))
+            return ::GetLastError();
         // A read-only file cannot be replaced: its mark goes for the
         // rename, and the new file already carries it.
         const bool readOnly = (targetAttributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -415,6 +423,7 @@ private:
     }
 
     std::wstring m_target;
+    DWORD m_attributes;
     std::wstring m_name;
     std::unique_ptr<Handle> m_file;
     DWORD m_error = 0;

@@ -252,8 +252,8 @@ TEST_CASE("each name keeps its marks and its spelling through a swap")
     for (const Case& c : cases) {
         CAPTURE(c.what);
         Pair pair(c.saveName, c.backupName);
-        REQUIRE(::SetFileAttributesW(pair.save.c_str(), c.saveMarks ? c.saveMarks : FILE_ATTRIBUTE_NORMAL));
-        REQUIRE(::SetFileAttributesW(pair.backup.c_str(), c.backupMarks ? c.backupMarks : FILE_ATTRIBUTE_NORMAL));
+        REQUIRE(setFileMarks(pair.save, c.saveMarks));
+        REQUIRE(setFileMarks(pair.backup, c.backupMarks));
         CHECK(errorOf([&] { swapWithBackup(pathOf(pair.dir / c.typed)); }) == 0);
         CHECK(fileBytes(pair.save) == kBackup);
         CHECK(fileBytes(pair.backup) == kSave);
@@ -294,7 +294,7 @@ TEST_CASE("a swap on Windows is refused for its real cause with both files as th
             REQUIRE(writeFileBytes(save, kSave));
         REQUIRE(writeFileBytes(backup, kBackup));
         if (c.saveMarks)
-            REQUIRE(::SetFileAttributesW(save.c_str(), c.saveMarks));
+            REQUIRE(setFileMarks(save, c.saveMarks));
         HANDLE held = c.heldShare == kNotHeld
             ? INVALID_HANDLE_VALUE
             : ::CreateFileW(backup.c_str(), GENERIC_READ, c.heldShare, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -296,7 +296,7 @@ TEST_CASE("a save keeps the files' marks, a read-only backup's too, and refuses 
         const ScratchDir& dir = files.dir;
         const fs::path& save = files.save;
         const fs::path& backup = files.backup;
-        REQUIRE(::SetFileAttributesW((dir / c.marked).c_str(), c.attributes));
+        REQUIRE(setFileMarks(dir / c.marked, c.attributes));
         const Bytes image = edited(original);
 
         std::string description;
@@ -385,7 +385,7 @@ TEST_CASE("a save reached by its short name gets the backup of its long name")
     REQUIRE(writeFileBytes(other, otherBytes));
 
     const Bytes image = edited(original);
-    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(shortSave), image); }) == 0);
+    CHECK(errorOf([&] { writeSaveWithBackup(pathOf(shortSave), image, original); }) == 0);
     CHECK(fileBytes(save) == image);
     CHECK(fileBytes(dir / "pilotsave.BKP") == original);
     CHECK(fileBytes(other) == otherBytes);
@@ -414,7 +414,7 @@ TEST_CASE("a device's name is refused as such, named as given, with nothing writ
         CHECK(absolutePath(given).native() == save.native());
         if (*c.device == 0) {
             REQUIRE(writeFileBytes(save, original));
-            CHECK(errorOf([&] { writeSaveWithBackup(given, edited(original)); }) == 0);
+            CHECK(errorOf([&] { writeSaveWithBackup(given, edited(original), original); }) == 0);
             CHECK(fileBytes(save) == edited(original));
             continue;
         }
@@ -424,7 +424,7 @@ TEST_CASE("a device's name is refused as such, named as given, with nothing writ
         std::string description;
         CHECK(errorOf([&] { readSave(given, kLimit); }, &description) == ErrorNumber::PathFileAccessError);
         CHECK(description == expected);
-        CHECK(errorOf([&] { writeSaveWithBackup(given, original); }, &description)
+        CHECK(errorOf([&] { writeSaveWithBackup(given, original, original); }, &description)
               == ErrorNumber::PathFileAccessError);
         CHECK(description == expected);
         CHECK(folderEntries(dir.path()).empty());

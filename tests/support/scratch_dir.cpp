@@ -150,3 +150,13 @@ std::vector<std::string> folderEntries(const fs::path& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+#ifdef _WIN32
+bool setFileMarks(const std::filesystem::path& path, std::uint32_t marks)
+{
+    const DWORD all = marks ? marks : FILE_ATTRIBUTE_NORMAL;
+    const DWORD first = all & ~DWORD(FILE_ATTRIBUTE_READONLY);
+    return ::SetFileAttributesW(path.c_str(), first ? first : FILE_ATTRIBUTE_NORMAL)
+        && ::SetFileAttributesW(path.c_str(), all);
+}
+#endif

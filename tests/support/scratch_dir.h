@@ -46,6 +46,13 @@ bool writeFileBytes(const std::filesystem::path& path, const std::vector<std::ui
 // The names in a folder, hidden ones included, sorted.
 std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 
+#ifdef _WIN32
+// Gives a file the marks (FILE_ATTRIBUTE_* bits), the read-only one last:
+// Wine keeps the others in an extended attribute that only root may write
+// on a read-only file. False when that fails.
+bool setFileMarks(const std::filesystem::path& path, std::uint32_t marks);
+#endif
+
 // The system's codes for the file failures the suites expect or inject:
 // errno values here, GetLastError() codes on Windows (as numbers, so no
 // <windows.h> comes with them), so one table of cases serves both.
