@@ -5,14 +5,16 @@
 #
 #   Debian 12, as a user with sudo: ./scripts/run.sh, then, on the tree it
 #     left with its build.ninja removed (as a configure that stopped
-#     leaves it), ./scripts/test.sh.
+#     leaves it), ./scripts/test.sh with the Linux suites only (the host,
+#     a Debian 12 system, runs the Windows ones under Wine 8 already, and
+#     CI's time is short).
 #   Debian 13, as root: ./scripts/test.sh first, then ./scripts/run.sh;
 #     then the Debian package given (the one built on Debian 12) installs
 #     with apt and its pilotedit runs.
 #
 # run.sh must build pilotedit and end with the program's one line that
 # the window needs a desktop (status 1); test.sh must pass, the Linux
-# suites and the Windows ones under Wine.
+# suites and, on Debian 13, the Windows ones under Wine 10.
 #
 #   ./scripts/check-fresh.sh [PACKAGE.deb]
 #
@@ -161,8 +163,8 @@ check_run() {
         fail "$1: run.sh did not build pilotedit and end with its line that the window needs a desktop"
     fi
 }
-check_test() {
-    step "$1" "$2" './scripts/test.sh'
+check_test() { # name user [environment]
+    step "$1" "$2" "${3:-} ./scripts/test.sh"
     [ "$LAST_STATUS" = 0 ] || fail "$1: test.sh failed"
 }
 
@@ -178,7 +180,7 @@ debian_12() {
     done
     # A tree whose configure stopped: a cache and no build.ninja.
     rm "$SYSTEM/home/player/pilotedit/build/build.ninja"
-    check_test bookworm-test.sh player
+    check_test bookworm-test.sh player PILOTEDIT_WINDOWS_SUITES=0
 }
 
 debian_13() {

@@ -23,14 +23,22 @@ end_wine() {
 }
 trap end_wine EXIT
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
-    "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
-# A German user locale for the Windows program's locale test.
-ensure_locales de_DE.UTF-8
+# PILOTEDIT_WINDOWS_SUITES=0 leaves the Windows program and its suites
+# out, for a check that runs them on another system.
+WINDOWS_SUITES=${PILOTEDIT_WINDOWS_SUITES:-1}
+if [ "$WINDOWS_SUITES" = 0 ]; then
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}"
+else
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
+        "${WINDOWS_BUILD_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+    # A German user locale for the Windows program's locale test.
+    ensure_locales de_DE.UTF-8
+fi
 
 build_tree "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPILOTEDIT_BUILD_TESTS=ON
 ctest --test-dir "$ROOT/build" --output-on-failure -j2
 
+[ "$WINDOWS_SUITES" = 0 ] && exit 0
 # The Windows program, cross-built with mingw-w64, and its suites under
 # Wine: the codec, file and form suites, and the real pilotedit.exe on a
 # private X server with openbox.
