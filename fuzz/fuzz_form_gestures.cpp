@@ -63,7 +63,10 @@ constexpr files::WriteStep kSaveSteps[] = {
 // Which of the steps come after the backup is in place.
 bool backupDoneBefore(files::WriteStep step)
 {
-    return step >= files::WriteStep::BackupSyncFolder;
+    // The new save is written and flushed first, then the backup replaced,
+    // then the save renamed into place.
+    return step == files::WriteStep::BackupSyncFolder || step == files::WriteStep::SaveCommit
+        || step == files::WriteStep::SaveSyncFolder;
 }
 
 std::string caseFlipped(std::string text, std::uint8_t mask)
