@@ -122,20 +122,47 @@ std::string modelText(const form::PilotForm& form)
     return {};
 }
 
+// The list that shows a field; none for the kills and the model.
+template <typename Form>
+auto listOf(Form& form, Field field) -> decltype(&form.cboMission)
+{
+    switch (field) {
+    case Field::Mission: return &form.cboMission;
+    case Field::Rank: return &form.cboRank;
+    case Field::Access: return &form.cboAccess;
+    case Field::Difficulty: return &form.cboDifficulty;
+    case Field::Kills:
+    case Field::Model: break;
+    }
+    return nullptr;
+}
+
+// The code the save holds for a list's field, also one no row shows.
+int savedCode(const PilotValues& values, Field field)
+{
+    switch (field) {
+    case Field::Mission: return values.missionCode;
+    case Field::Rank: return values.rankCode;
+    case Field::Access: return values.accessCode;
+    case Field::Difficulty: return values.difficultyCode;
+    case Field::Kills:
+    case Field::Model: break;
+    }
+    return 0;
+}
+
 ShownValues shownValues(const form::PilotForm& form)
 {
     ShownValues shown;
-    const PilotValues& values = form.pilotValues();
-    shown.mission = form.cboMission.Text();
-    shown.rank = form.cboRank.Text();
-    shown.access = form.cboAccess.Text();
-    shown.kills = form.txtKills.Text();
-    shown.difficulty = form.cboDifficulty.Text();
-    shown.model = modelText(form);
-    shown.missionCode = values.missionCode;
-    shown.rankCode = values.rankCode;
-    shown.accessCode = values.accessCode;
-    shown.difficultyCode = values.difficultyCode;
+    for (Field field : kFields) {
+        ShownValue& value = shown[field];
+        if (const auto* list = listOf(form, field)) {
+            value.text = list->Text();
+            value.code = savedCode(form.pilotValues(), field);
+        } else {
+            value.text = field == Field::Kills ? form.txtKills.Text() : modelText(form);
+        }
+    }
     shown.file = form.CommonDialog1.FileName();
     return shown;
 }
@@ -156,19 +183,14 @@ void apply(form::PilotForm& form, const Setting& setting)
 {
     if (setting.value == Setting::kLeave)
         return;
-    switch (setting.field) {
-    case Field::Mission: form.cboMission.userSelect(setting.value); break;
-    case Field::Rank: form.cboRank.userSelect(setting.value); break;
-    case Field::Access: form.cboAccess.userSelect(setting.value); break;
-    case Field::Difficulty: form.cboDifficulty.userSelect(setting.value); break;
-    case Field::Kills: form.txtKills.userEdit(std::to_string(setting.value)); break;
-    case Field::Model:
-        if (setting.value == 0)
-            form.opMale.userSelect();
-        else
-            form.opFemale.userSelect();
-        break;
-    }
+    if (form::ListControl* list = listOf(form, setting.field))
+        list->userSelect(setting.value);
+    else if (setting.field == Field::Kills)
+        form.txtKills.userEdit(std::to_string(setting.value));
+    else if (setting.value == 0)
+        form.opMale.userSelect();
+    else
+        form.opFemale.userSelect();
 }
 
 int set(const Command& command, Console& console)
@@ -262,19 +284,26 @@ std::string codedValue(const std::string& text, int code)
 
 std::string showText(const ShownValues& values)
 {
-    return "mission: " + values.mission + "\n" + "rank: " + values.rank + "\n" + "access: "
-        + values.access + "\n" + "kills: " + values.kills + "\n" + "difficulty: "
-        + values.difficulty + "\n" + "model: " + values.model + "\n";
+    std::string text;
+    for (Field field : kFields)
+        text += std::string(fieldName(field)) + ": " + values[field].text + "\n";
+    return text;
 }
 
 std::string showJson(const ShownValues& values)
 {
-    return "{\"file\": " + jsonFileName(values.file) + ", \"mission\": "
-        + codedValue(values.mission, values.missionCode) + ", \"rank\": "
-        + codedValue(values.rank, values.rankCode) + ", \"access\": "
-        + codedValue(values.access, values.accessCode) + ", \"kills\": " + values.kills
-        + ", \"difficulty\": " + codedValue(values.difficulty, values.difficultyCode)
-        + ", \"model\": " + jsonText(values.model) + "}\n";
+    std::string json = "{\"file\": " + jsonFileName(values.file);
+    for (Field field : kFields) {
+        const ShownValue& value = values[field];
+        json += ", \"" + std::string(fieldName(field)) + "\": ";
+        if (value.code)
+            json += codedValue(value.text, *value.code);
+        else if (field == Field::Kills)
+            json += value.text; // a number, as the box shows it
+        else
+            json += jsonText(value.text);
+    }
+    return json + "}\n";
 }
 
 std::string jsonText(std::string_view utf8)

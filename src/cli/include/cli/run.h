@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +30,22 @@ enum ExitStatus : int { kExitDone = 0, kExitError = 1, kExitUsage = 2 };
 // read or written). Never ends the process.
 int runWithoutWindow(const Command& command, Console& console);
 
+// One value as --show prints it: the text the window shows and, for the
+// four lists, the chosen row's code.
+struct ShownValue
+{
+    std::string text;
+    std::optional<int> code;
+};
+
 // The values as --show prints them, given the form's state after the open.
-// Exposed so the window's tests can hold the two side by side.
 struct ShownValues
 {
-    std::string mission, rank, access, kills, difficulty, model;
-    int missionCode = 0, rankCode = 0, accessCode = 0, difficultyCode = 0;
+    std::array<ShownValue, std::size(kFields)> fields;
     files::Path file;
+
+    const ShownValue& operator[](Field field) const { return fields[static_cast<std::size_t>(field)]; }
+    ShownValue& operator[](Field field) { return fields[static_cast<std::size_t>(field)]; }
 };
 std::string showText(const ShownValues& values);
 std::string showJson(const ShownValues& values);
