@@ -116,11 +116,11 @@ int runAndWait(const std::wstring& program, const std::wstring& commandLine, cli
         const DWORD error = GetLastError();
         console.err("pilotedit: cannot start " + files::Path(program).displayText()
                     + " (Windows error " + std::to_string(error) + ")\n");
-        return 1;
+        return cli::kExitError;
     }
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 1;
+    DWORD status = cli::kExitError;
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hProcess);
     return static_cast<int>(status);
