@@ -80,6 +80,7 @@ int showWindow(const char* programName, const cli::Command& command)
     std::vector<std::string> words{programName};
     words.insert(words.end(), command.toolkitArguments.begin(), command.toolkitArguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);

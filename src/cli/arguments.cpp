@@ -443,8 +443,9 @@ std::string valueLines()
         std::string line = "  " + name + std::string(indent.size() - 2 - name.size(), ' ');
         const std::vector<std::string> values = fieldValues(field);
         if (field == Field::Mission) {
-            lines += line + "a number (5, 05, 12) or a mission as --show prints it\n" + indent + "(\""
-                + kMissionTable[11].text + "\")\n";
+            lines += line;
+            lines += "a number (5, 05, 12) or a mission as --show prints it\n";
+            lines += indent + "(\"" + kMissionTable[11].text + "\")\n";
             continue;
         }
         if (field == Field::Kills) {

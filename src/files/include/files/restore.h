@@ -13,11 +13,12 @@ namespace pilotedit::files {
 // contents stay on disk: under their two names, or the save's in the
 // aside copy beside it (restoreTemporaryName).
 
-// Checks that the save can swap with its backup and returns the backup's
-// name: the save must be a file (53, 76, 75 for a folder), the backup's
+// Checks that the save (name, taken in its long form where the system has
+// short ones) can swap with its backup and returns the backup's name: the
+// save must be a file (53, 76, 75 for a folder), the backup's
 // name must not be the save itself (321, the rule of saving) and the
 // backup must be there (53).
-Path backupToRestore(const Path& save);
+Path backupToRestore(const Path& name);
 
 // "<save>.restoring": the aside copy of the save's content while the two
 // files trade contents. One left over from an interrupted swap is never
@@ -32,6 +33,6 @@ Path restoreTemporaryName(const Path& save);
 // error numbers; one after the first write puts the save's content back,
 // and a description of a failure that could not be put back says which
 // file holds which version.
-void swapWithBackup(const Path& save);
+void swapWithBackup(const Path& name);
 
 } // namespace pilotedit::files

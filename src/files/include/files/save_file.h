@@ -17,7 +17,8 @@ std::vector<std::uint8_t> readSave(const Path& save, std::size_t limit);
 // (after its folder) is shorter than three characters.
 Path backupFileName(const Path& save);
 
-// Copies the save to its backup and lays the bytes over the save's start.
+// Copies the save (name, taken in its long form where the system has
+// short ones) to its backup and lays the bytes over the save's start.
 // onDisk is what the caller last read from or wrote to the save: when the
 // file no longer holds exactly that (the game or a second window wrote it
 // meanwhile), the save is refused with 513 and nothing is written, so a
@@ -28,7 +29,7 @@ Path backupFileName(const Path& save);
 // refused before the old backup is replaced; the backup takes the save's
 // owner and permissions, and a link at its name is replaced, never
 // written through.
-void writeSaveWithBackup(const Path& save, const std::vector<std::uint8_t>& bytes,
+void writeSaveWithBackup(const Path& name, const std::vector<std::uint8_t>& bytes,
                          const std::vector<std::uint8_t>& onDisk);
 
 // The refusal above on its own (321), for anything else that writes the
