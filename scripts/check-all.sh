@@ -19,7 +19,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 # building both a third time. Otherwise they build the working tree.
 if [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=no 2>/dev/null || echo changes)" ]; then
     "$ROOT/scripts/check-reproducible.sh"
-    "$ROOT/scripts/check_package.sh"
+    "$ROOT/scripts/check-package.sh"
     "$ROOT/scripts/check-bundle.sh"
     "$ROOT/scripts/check-fresh.sh"
     exit 0
@@ -28,6 +28,6 @@ FIRST=$(mktemp -d)
 trap 'rm -rf "$FIRST"' EXIT
 "$ROOT/scripts/check-reproducible.sh" --keep "$FIRST/release"
 TREES=$FIRST/release/pilotedit/build-release/pilotedit
-"$ROOT/scripts/check_package.sh" "$TREES/build-package"
+"$ROOT/scripts/check-package.sh" "$TREES/build-package"
 "$ROOT/scripts/check-bundle.sh" "$TREES/build-bundle"
 "$ROOT/scripts/check-fresh.sh" "$FIRST"/release/dist/pilotedit_*_amd64.deb

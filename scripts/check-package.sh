@@ -7,7 +7,7 @@
 # default); a tree configured there before keeps its settings, and only
 # what changed is built again.
 #
-#   ./scripts/check_package.sh [BUILD_DIR]
+#   ./scripts/check-package.sh [BUILD_DIR]
 #
 # Called from scripts/check-all.sh; runs on its own as well.
 set -euo pipefail
