@@ -492,8 +492,8 @@ void writeNewFile(const Path& path, const std::vector<std::uint8_t>& content, co
     if (hasLike)
         takeOwnerAndPermissions(fd, like);
     int failure = writeAll(fd, content);
-    if (failure == 0 && ::fsync(fd) != 0)
-        failure = errno;
+    if (failure == 0)
+        failure = syncData(fd);
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
     if (failure != 0) {

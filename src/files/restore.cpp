@@ -96,7 +96,6 @@ void swapWithBackup(const Path& name)
                        + ", which may hold the only copy of a save; nothing was changed. Look at "
                          "it, then rename or remove it and try again");
     }
-    refuseUnwritable(save, kContext);
     const Bytes saved = readBytes(save, kWholeFile);
     const Bytes backedUp = readBytes(backup, kWholeFile);
 

@@ -37,10 +37,11 @@ std::string endingOf(const Path& save)
 }
 
 // Anything written since the caller read the save would be lost under its
-// older copy. One byte more than the caller holds tells a file that grew.
-void refuseChangedSave(const Path& save, const std::vector<std::uint8_t>& onDisk)
+// older copy: the save's whole content must be what the caller holds.
+void refuseChangedSave(const Path& save, const std::vector<std::uint8_t>& content,
+                       const std::vector<std::uint8_t>& onDisk)
 {
-    if (readFileHead(save, onDisk.size() + 1) == onDisk)
+    if (content == onDisk)
         return;
     raiseError(ErrorNumber::SaveChangedOnDisk,
                standardDescription(ErrorNumber::SaveChangedOnDisk) + " after it was opened: "
@@ -91,12 +92,14 @@ void writeSaveWithBackup(const Path& name, const std::vector<std::uint8_t>& byte
                          const std::vector<std::uint8_t>& onDisk)
 {
     const Path save = longFormOf(name);
-    refuseChangedSave(save, onDisk);
+    // Read once: what is checked against the caller's copy is what the
+    // backup and the new save are made of.
+    const std::vector<std::uint8_t> content = readBytes(save, kWholeFile);
+    refuseChangedSave(save, content, onDisk);
     const Path backup = backupFileName(save);
     refuseBackupThatIsTheSave(save, backup);
     // All that can be checked before the old backup is replaced: the save
     // can be written, and its new content is complete and flushed.
-    const std::vector<std::uint8_t> content = readBytes(save, kWholeFile);
     refuseUnwritable(save, "while saving");
     writeSaveOverlay(save, content, bytes, [&] { writeBackupCopy(backup, content, save); });
 }
