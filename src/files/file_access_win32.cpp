@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "errors/runtime_error.h"
+#include "restore_system.h"
 #include "system_files.h"
 #include "win32_names.h"
 
@@ -194,6 +195,21 @@ FileError errorFor(DWORD code, const Path& path)
 [[noreturn]] void raiseCode(DWORD code, const Path& path, const std::string& context = {})
 {
     raiseFileError(errorFor(code, path), path, context);
+}
+
+// Writes all of content; 0 or the system's error code.
+DWORD writeAll(HANDLE file, const std::vector<std::uint8_t>& content)
+{
+    for (std::size_t written = 0; written < content.size();) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(content.size() - written, 1u << 30));
+        DWORD put = 0;
+        if (!::WriteFile(file, content.data() + written, want, &put, nullptr))
+            return ::GetLastError();
+        if (put == 0)
+            return ERROR_WRITE_FAULT;
+        written += put;
+    }
+    return 0;
 }
 
 // Closes a handle on every way out of a scope.
@@ -474,16 +490,8 @@ void writeAtomicallyAfter(const Path& path, const std::vector<std::uint8_t>& con
         raiseCode(file.error(), path, context);
 
     injectFault(steps.write, path, context);
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(content.size() - written, 1u << 30));
-        DWORD put = 0;
-        if (!::WriteFile(file.handle(), content.data() + written, want, &put, nullptr))
-            raiseCode(::GetLastError(), path, context);
-        if (put == 0)
-            raiseCode(ERROR_WRITE_FAULT, path, context);
-        written += put;
-    }
+    if (const DWORD failure = writeAll(file.handle(), content))
+        raiseCode(failure, path, context);
 
     // The backup's commit step covers its data flush as well.
     injectFault(steps.flush, path, context);
@@ -651,6 +659,25 @@ Path longFormOf(const Path& path)
         found.resize(length);
     }
     return path;
+}
+
+void writeNewFile(const Path& path, const std::vector<std::uint8_t>& content, const Path&,
+                  WriteStep step, const std::string& context)
+{
+    injectFault(step, path, context);
+    const HANDLE file = ::CreateFileW(systemName(path.native()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        raiseFileError(systemError(static_cast<int>(::GetLastError())), path, context);
+    DWORD failure = writeAll(file, content);
+    if (failure == 0 && !::FlushFileBuffers(file))
+        failure = ::GetLastError();
+    if (!::CloseHandle(file) && failure == 0)
+        failure = ::GetLastError();
+    if (failure != 0) {
+        ::DeleteFileW(systemName(path.native()).c_str());
+        raiseFileError(systemError(static_cast<int>(failure)), path, context);
+    }
 }
 
 } // namespace pilotedit::files
